@@ -1,0 +1,195 @@
+#include "line_files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "paths.h"
+#include "platform_files.h"
+
+namespace kestrune::flightfiles {
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+void RunHook(const FaultHook* hook, FileStep step, const std::string& name) {
+  if (hook && *hook) (*hook)(step, name);
+}
+
+bool IsReadOnly(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  return !ec && std::filesystem::exists(status) &&
+         (status.permissions() & std::filesystem::perms::owner_write) ==
+             std::filesystem::perms::none;
+}
+
+}  // namespace
+
+FileError::FileError(std::string file, std::string failure)
+    : std::runtime_error(file + ": " + failure),
+      file_(std::move(file)),
+      failure_(std::move(failure)) {}
+
+void FileCloser::operator()(std::FILE* file) const { std::fclose(file); }
+
+// Reading.
+
+LineReader::LineReader(FileHandle file, std::string name, const FaultHook* hook)
+    : file_(std::move(file)), name_(std::move(name)), hook_(hook), buffer_(kBufferSize) {}
+
+bool LineReader::Fill() {
+  if (eof_) return false;
+  if (!file_) throw FileError(name_, "the file is closed");
+  RunHook(hook_, FileStep::Read, name_);
+  position_ = 0;
+  size_ = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
+  if (size_ < buffer_.size()) {
+    if (std::ferror(file_.get())) throw FileError(name_, "cannot be read");
+    eof_ = true;
+  }
+  return size_ > 0;
+}
+
+void LineReader::SkipLineFeedAfterCarriageReturn() {
+  if (!afterCarriageReturn_) return;
+  if (position_ == size_ && !Fill()) return;
+  afterCarriageReturn_ = false;
+  if (buffer_[position_] == '\n') ++position_;
+}
+
+bool LineReader::AtEnd() {
+  SkipLineFeedAfterCarriageReturn();
+  return position_ == size_ && !Fill();
+}
+
+std::string_view LineReader::ReadLine() {
+  if (AtEnd()) throw FileError(name_, "input past end of file");
+  bool spilled = false;
+  line_.clear();
+  while (position_ < size_ || Fill()) {
+    const char* begin = buffer_.data() + position_;
+    const std::size_t length = size_ - position_;
+    const auto* lineFeed = static_cast<const char*>(std::memchr(begin, '\n', length));
+    const std::size_t searched = lineFeed ? static_cast<std::size_t>(lineFeed - begin) : length;
+    const auto* carriageReturn = static_cast<const char*>(std::memchr(begin, '\r', searched));
+    const char* stop = carriageReturn ? carriageReturn : lineFeed;
+    if (stop) {
+      const std::string_view piece(begin, static_cast<std::size_t>(stop - begin));
+      position_ += piece.size() + 1;
+      afterCarriageReturn_ = *stop == '\r';
+      if (!spilled) return piece;
+      line_.append(piece);
+      return line_;
+    }
+    line_.append(begin, length);
+    spilled = true;
+    position_ = size_;
+  }
+  return line_;  // the last line, with no line end
+}
+
+// Writing.
+
+LineWriter::LineWriter(FileHandle file, std::filesystem::path temporary,
+                       std::filesystem::path target, std::string name, const FaultHook* hook)
+    : file_(std::move(file)),
+      temporary_(std::move(temporary)),
+      target_(std::move(target)),
+      name_(std::move(name)),
+      hook_(hook) {}
+
+LineWriter::~LineWriter() {
+  if (!file_) return;
+  file_.reset();
+  std::error_code ec;
+  std::filesystem::remove(temporary_, ec);
+}
+
+void LineWriter::Check(FileStep step) {
+  if (!file_) throw FileError(name_, "the file is closed");
+  RunHook(hook_, step, name_);
+}
+
+void LineWriter::WriteLine(std::initializer_list<std::string_view> parts) {
+  Check(FileStep::Write);
+  bool written = true;
+  for (std::string_view part : parts)
+    written = written && std::fwrite(part.data(), 1, part.size(), file_.get()) == part.size();
+  written = written && std::fwrite("\r\n", 1, 2, file_.get()) == 2;
+  if (!written)
+    throw FileError(name_, "cannot be written (" + std::string(std::strerror(errno)) + ")");
+}
+
+void LineWriter::Commit() {
+  Check(FileStep::Flush);
+  std::string error;
+  if (!platform::FlushToDisk(file_.get(), error))
+    throw FileError(name_, "cannot be written (" + error + ")");
+  if (std::fclose(file_.release()) != 0) {
+    std::error_code ec;
+    std::filesystem::remove(temporary_, ec);
+    throw FileError(name_, "cannot be written");
+  }
+  auto removeTemporary = [this] {
+    std::error_code ec;
+    std::filesystem::remove(temporary_, ec);
+  };
+  try {
+    RunHook(hook_, FileStep::Rename, name_);
+  } catch (...) {
+    removeTemporary();
+    throw;
+  }
+  if (!platform::ReplaceFile(temporary_, target_, error)) {
+    removeTemporary();
+    throw FileError(name_, "cannot be replaced (" + error + ")");
+  }
+}
+
+// Opening.
+
+LineFiles::LineFiles(std::filesystem::path workingFolder)
+    : workingFolder_(std::move(workingFolder)) {}
+
+std::filesystem::path LineFiles::Resolve(std::string_view name) const {
+  return ResolvePath(name, workingFolder_);
+}
+
+LineReader LineFiles::OpenForReading(std::string_view name) const {
+  std::string shown(name);
+  RunHook(&hook_, FileStep::OpenForReading, shown);
+  const std::filesystem::path path = Resolve(name);
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw FileError(shown, "is a folder, not a file");
+  std::string error;
+  FileHandle file(platform::OpenForReading(path, error));
+  if (!file) throw FileError(shown, "cannot be opened (" + error + ")");
+  return LineReader(std::move(file), std::move(shown), &hook_);
+}
+
+LineWriter LineFiles::OpenForWriting(std::string_view name) const {
+  std::string shown(name);
+  RunHook(&hook_, FileStep::OpenForWriting, shown);
+  const std::filesystem::path target = Resolve(name);
+  std::error_code ec;
+  if (std::filesystem::is_directory(target, ec)) throw FileError(shown, "is a folder, not a file");
+  if (IsReadOnly(target)) throw FileError(shown, "is read-only");
+
+  const std::string stem = "." + target.filename().string() + ".kestrune-";
+  std::string error;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::filesystem::path temporary = target.parent_path() / (stem + std::to_string(attempt));
+    FileHandle file(platform::CreateNew(temporary, error));
+    if (file) {
+      const auto status = std::filesystem::status(target, ec);
+      if (!ec && std::filesystem::exists(status))
+        std::filesystem::permissions(temporary, status.permissions(), ec);
+      return LineWriter(std::move(file), std::move(temporary), target, std::move(shown), &hook_);
+    }
+    if (errno != EEXIST) break;
+  }
+  throw FileError(shown, "cannot be created (" + error + ")");
+}
+
+}  // namespace kestrune::flightfiles

@@ -1,0 +1,112 @@
+// Line files: text read and written one line at a time, every byte kept. A line ends at a
+// carriage return and line feed, a lone line feed or a lone carriage return; every line
+// written ends with a carriage return and a line feed.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrune::flightfiles {
+
+// A failed file step. file is the name as the program addresses it.
+class FileError : public std::runtime_error {
+ public:
+  FileError(std::string file, std::string failure);
+  const std::string& File() const { return file_; }
+  const std::string& Failure() const { return failure_; }
+
+ private:
+  std::string file_;
+  std::string failure_;
+};
+
+enum class FileStep { OpenForReading, Read, OpenForWriting, Write, Flush, Rename };
+
+// Called before every file step; a test makes a step fail by throwing FileError from it.
+using FaultHook = std::function<void(FileStep, const std::string& file)>;
+
+// Closes the file it holds when it goes.
+struct FileCloser {
+  void operator()(std::FILE* file) const;
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+class LineReader {
+ public:
+  LineReader(FileHandle file, std::string name, const FaultHook* hook);
+  LineReader(LineReader&&) noexcept = default;
+  LineReader& operator=(LineReader&&) noexcept = default;
+
+  const std::string& Name() const { return name_; }
+  bool AtEnd();
+  // The next line without its end; valid until the next read. Reading at end fails.
+  std::string_view ReadLine();
+  void Close() { file_.reset(); }
+
+ private:
+  bool Fill();
+  void SkipLineFeedAfterCarriageReturn();
+
+  FileHandle file_;
+  std::string name_;
+  const FaultHook* hook_;
+  std::vector<char> buffer_;
+  std::size_t position_ = 0;
+  std::size_t size_ = 0;
+  bool eof_ = false;
+  bool afterCarriageReturn_ = false;
+  std::string line_;  // a line that runs over the end of the buffer
+};
+
+// Writes to a fresh file beside its target; Commit flushes, syncs and renames it over the
+// target, so the target is never left half-written. Without Commit the target is untouched.
+class LineWriter {
+ public:
+  LineWriter(FileHandle file, std::filesystem::path temporary, std::filesystem::path target,
+             std::string name, const FaultHook* hook);
+  LineWriter(LineWriter&&) noexcept = default;
+  LineWriter& operator=(LineWriter&&) noexcept = default;
+  ~LineWriter();
+
+  const std::string& Name() const { return name_; }
+  // The texts one after another, then a carriage return and a line feed.
+  void WriteLine(std::initializer_list<std::string_view> parts);
+  void WriteLine(std::string_view line) { WriteLine({line}); }
+  void Commit();
+
+ private:
+  void Check(FileStep step);
+
+  FileHandle file_;
+  std::filesystem::path temporary_;
+  std::filesystem::path target_;
+  std::string name_;
+  const FaultHook* hook_;
+};
+
+// Opens line files by their Windows-style names: relative ones against the working folder.
+class LineFiles {
+ public:
+  explicit LineFiles(std::filesystem::path workingFolder);
+
+  const std::filesystem::path& WorkingFolder() const { return workingFolder_; }
+  std::filesystem::path Resolve(std::string_view name) const;
+
+  LineReader OpenForReading(std::string_view name) const;
+  LineWriter OpenForWriting(std::string_view name) const;
+
+  void SetFaultHook(FaultHook hook) { hook_ = std::move(hook); }
+
+ private:
+  std::filesystem::path workingFolder_;
+  FaultHook hook_;
+};
+
+}  // namespace kestrune::flightfiles

@@ -1,0 +1,67 @@
+#include "saved_flight.h"
+
+#include "key_lines.h"
+#include "performance/numbers.h"
+
+namespace kestrune::flightfiles {
+namespace {
+
+constexpr std::string_view kGpsKey = "[GPS";
+constexpr std::string_view kAircraftKey = "Aircraft=";
+constexpr std::string_view kPlanPrefix = "FILENAME=FLIGHTS\\MYFLTS\\";
+constexpr std::size_t kTankValueLength = 30;
+constexpr std::size_t kPlanLineSkip = 9;
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool BeginsWithUpper(std::string_view line, std::string_view upperPrefix) {
+  if (line.size() < upperPrefix.size()) return false;
+  for (std::size_t i = 0; i < upperPrefix.size(); ++i)
+    if (Upper(line[i]) != upperPrefix[i]) return false;
+  return true;
+}
+
+std::string SavedFlightPath(std::string_view folder) {
+  return std::string(folder) + std::string(kSavedFlightName);
+}
+
+}  // namespace
+
+std::string_view ParsePlanName(std::string_view planLine) {
+  const std::size_t skip = BeginsWithUpper(planLine, kPlanPrefix) ? kPlanPrefix.size() : kPlanLineSkip;
+  if (planLine.size() <= skip) return {};
+  return planLine.substr(skip, kPlanNameLength);
+}
+
+std::string ReadSavedFlight(const LineFiles& files, std::string_view savedFlightFolder,
+                            const performance::AircraftProfile& profile, SavedFlightEvents& events) {
+  LineReader file = files.OpenForReading(SavedFlightPath(savedFlightFolder));
+  std::string planName;
+  while (!file.AtEnd()) {
+    std::string_view line = file.ReadLine();
+    if (CarriesKey(line, kGpsKey)) {
+      line = file.ReadLine();
+      planName.assign(ParsePlanName(line));
+      events.PlanName(planName);
+    }
+    if (auto title = KeyValue(line, kAircraftKey, kAircraftTitleLength)) events.AircraftTitle(*title);
+    for (std::size_t tank = 0; tank < profile.tanksRead.size(); ++tank) {
+      if (auto value = KeyValue(line, profile.tanksRead[tank].key, kTankValueLength)) {
+        events.TankFill(tank, performance::WholePart(performance::ParseNumber(*value)));
+      }
+    }
+    events.LineEnd();
+  }
+  return planName;
+}
+
+std::string ReadAircraftTitle(const LineFiles& files, std::string_view savedFlightFolder) {
+  LineReader file = files.OpenForReading(SavedFlightPath(savedFlightFolder));
+  std::string title;
+  while (!file.AtEnd()) {
+    if (auto value = KeyValue(file.ReadLine(), kAircraftKey, kAircraftTitleLength)) title.assign(*value);
+  }
+  return title;
+}
+
+}  // namespace kestrune::flightfiles

@@ -1,0 +1,35 @@
+#include "controls.h"
+
+namespace kestrune::toolkit {
+
+void TextBox::SetText(std::string_view text) {
+  text_.assign(text);
+  Notify();
+  if (change_) change_();
+}
+
+bool TextBox::Edit(std::string_view text) {
+  if (locked_) return false;
+  SetText(text);
+  return true;
+}
+
+void CheckBox::SetState(CheckState state) {
+  state_ = state;
+  Notify();
+}
+
+void CheckBox::Click() {
+  SetState(state_ == CheckState::Unticked ? CheckState::Ticked : CheckState::Unticked);
+}
+
+void Button::Click() {
+  if (click_) click_();
+}
+
+void FolderList::SetFolder(std::string_view folder) {
+  folder_.assign(folder);
+  Notify();
+}
+
+}  // namespace kestrune::toolkit

@@ -13,19 +13,6 @@ constexpr const char* kRange = "Range allowed: 10 to 100 ";
 constexpr const char* kNoSavedFlight = "The required file veltrana.flt does not exist";
 constexpr const char* kNoPlan = "The required flight plan does not exist";
 
-struct Shown {
-  std::string fuel, v1, vr, v2;
-  friend bool operator==(const Shown&, const Shown&) = default;
-  friend std::ostream& operator<<(std::ostream& out, const Shown& s) {
-    return out << s.fuel << " " << s.v1 << "/" << s.vr << "/" << s.v2;
-  }
-};
-
-Shown FuelAndSpeeds(ProgramDriver& driver, std::string_view form) {
-  return {driver.Text(form, "FuelOnBoard"), driver.Text(form, "V1"), driver.Text(form, "Vr"),
-          driver.Text(form, "V2")};
-}
-
 std::vector<std::string> SixTanks(std::string_view fill) {
   const std::string f(fill);
   return {"[GPS]",          "FILENAME=JUMBO",  "Aircraft=Boeing 747-400 Veltrana",

@@ -9,14 +9,6 @@ using Messages = std::vector<std::string>;
 
 constexpr const char* kRange = "Range allowed: 10 to 100 ";
 
-struct Shown {
-  std::string fuel, v1, vr, v2;
-  friend bool operator==(const Shown&, const Shown&) = default;
-  friend std::ostream& operator<<(std::ostream& out, const Shown& s) {
-    return out << s.fuel << " " << s.v1 << "/" << s.vr << "/" << s.v2;
-  }
-};
-
 // An aircraft form as created: its first load finds no saved flight.
 class TankRules : public ::testing::Test {
  protected:
@@ -27,10 +19,7 @@ class TankRules : public ::testing::Test {
     driver.presenter.TakeMessages();
     return driver.Form(form);
   }
-  Shown FuelAndSpeeds(std::string_view form) {
-    return {driver.Text(form, "FuelOnBoard"), driver.Text(form, "V1"), driver.Text(form, "Vr"),
-            driver.Text(form, "V2")};
-  }
+  Shown FuelAndSpeeds(std::string_view form) { return testing::FuelAndSpeeds(driver, form); }
   ProgramDriver driver;
 };
 
@@ -114,9 +103,7 @@ TEST_F(TankRules, FuelCountsEveryTankWithItsOwnCapacityWhicheverBoxChanged) {
       if (box != std::string_view(c.lastBox)) form.Text(box).Edit(text);
     for (const auto& [box, text] : boxes)
       if (box == std::string_view(c.lastBox)) form.Text(box).Edit(text);
-    const Shown shown{fresh.Text(c.form, "FuelOnBoard"), fresh.Text(c.form, "V1"),
-                      fresh.Text(c.form, "Vr"), fresh.Text(c.form, "V2")};
-    EXPECT_EQ(shown, c.shown) << c.form << " last " << c.lastBox;
+    EXPECT_EQ(testing::FuelAndSpeeds(fresh, c.form), c.shown) << c.form << " last " << c.lastBox;
   }
 }
 

@@ -44,6 +44,11 @@ std::vector<std::string> ProgramDriver::StartAndLoad() {
   return presenter.TakeMessages();
 }
 
+Shown FuelAndSpeeds(ProgramDriver& driver, std::string_view form) {
+  return {driver.Text(form, "FuelOnBoard"), driver.Text(form, "V1"), driver.Text(form, "Vr"),
+          driver.Text(form, "V2")};
+}
+
 std::vector<std::string> SavedFlight(std::string_view planName, std::string_view title,
                                      std::string_view left, std::string_view right,
                                      std::string_view centre) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <utility>
 #include <string>
 #include <string_view>
@@ -63,6 +64,16 @@ class ProgramDriver {
   int exitStatus_ = 0;
   std::unique_ptr<shell::Program> program_;
 };
+
+// What an aircraft form shows of fuel on board and the take-off speeds.
+struct Shown {
+  std::string fuel, v1, vr, v2;
+  friend bool operator==(const Shown&, const Shown&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Shown& s) {
+    return out << s.fuel << " " << s.v1 << "/" << s.vr << "/" << s.v2;
+  }
+};
+Shown FuelAndSpeeds(ProgramDriver& driver, std::string_view form);
 
 // A saved flight with a GPS section naming planName, the title and three tank lines.
 std::vector<std::string> SavedFlight(std::string_view planName, std::string_view title,

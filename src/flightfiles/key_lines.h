@@ -9,7 +9,9 @@
 namespace kestrune::flightfiles {
 
 inline bool CarriesKey(std::string_view line, std::string_view key) {
-  return line.starts_with(key);
+  // Most lines differ at their first character: test it before comparing the whole key.
+  return line.size() >= key.size() && (key.empty() || line.front() == key.front()) &&
+         line.starts_with(key);
 }
 
 // The value of a line that carries key: the text after it, at most maxLength characters.

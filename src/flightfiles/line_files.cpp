@@ -1,8 +1,14 @@
 #include "line_files.h"
 
+#include <bit>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "paths.h"
 #include "platform_files.h"
@@ -24,6 +30,29 @@ bool IsReadOnly(const std::filesystem::path& path) {
              std::filesystem::perms::none;
 }
 
+constexpr std::size_t kMaskBits = 64;
+
+// Bit i tells whether block[i] is a carriage return or a line feed, for 64 bytes.
+std::uint64_t LineEndsIn(const char* block) {
+#if defined(__SSE2__)
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const __m128i carriageReturn = _mm_set1_epi8('\r');
+  std::uint64_t mask = 0;
+  for (std::size_t i = 0; i < kMaskBits; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i));
+    const int found = _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, lineFeed), _mm_cmpeq_epi8(chunk, carriageReturn)));
+    mask |= static_cast<std::uint64_t>(static_cast<unsigned>(found)) << i;
+  }
+  return mask;
+#else
+  std::uint64_t mask = 0;
+  for (std::size_t i = 0; i < kMaskBits; ++i)
+    if (block[i] == '\n' || block[i] == '\r') mask |= std::uint64_t{1} << i;
+  return mask;
+#endif
+}
+
 }  // namespace
 
 FileError::FileError(std::string file, std::string failure)
@@ -36,54 +65,59 @@ void FileCloser::operator()(std::FILE* file) const { std::fclose(file); }
 // Reading.
 
 LineReader::LineReader(FileHandle file, std::string name, const FaultHook* hook)
-    : file_(std::move(file)), name_(std::move(name)), hook_(hook), buffer_(kBufferSize) {}
+    : file_(std::move(file)), name_(std::move(name)), hook_(hook), buffer_(kBufferSize + kBlock) {}
 
 bool LineReader::Fill() {
   if (eof_) return false;
   if (!file_) throw FileError(name_, "the file is closed");
   RunHook(hook_, FileStep::Read, name_);
   position_ = 0;
-  size_ = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
-  if (size_ < buffer_.size()) {
+  size_ = std::fread(buffer_.data(), 1, kBufferSize, file_.get());
+  blockStart_ = 0;
+  blockEnds_ = BlockEnds(0);
+  if (size_ < kBufferSize) {
     if (std::ferror(file_.get())) throw FileError(name_, "cannot be read");
     eof_ = true;
   }
   return size_ > 0;
 }
 
+// The line ends of the block that lie in the data from position_ on; the buffer's slack lets
+// the last block be read whole.
+std::uint64_t LineReader::BlockEnds(std::size_t start) const {
+  auto below = [](std::size_t bits) {
+    return bits >= kBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+  };
+  std::uint64_t ends = LineEndsIn(buffer_.data() + start) & below(size_ - start);
+  if (position_ > start) ends &= ~below(position_ - start);
+  return ends;
+}
+
 void LineReader::SkipLineFeedAfterCarriageReturn() {
   if (!afterCarriageReturn_) return;
   if (position_ == size_ && !Fill()) return;
   afterCarriageReturn_ = false;
-  if (buffer_[position_] == '\n') ++position_;
+  if (buffer_[position_] != '\n') return;
+  ++position_;
+  blockEnds_ &= blockEnds_ - 1;  // the line feed opened the block
 }
 
-bool LineReader::AtEnd() {
+bool LineReader::NothingLeft() {
   SkipLineFeedAfterCarriageReturn();
   return position_ == size_ && !Fill();
 }
 
-std::string_view LineReader::ReadLine() {
+std::string_view LineReader::ReadLineBeyondBuffer() {
   if (AtEnd()) throw FileError(name_, "input past end of file");
-  bool spilled = false;
   line_.clear();
   while (position_ < size_ || Fill()) {
-    const char* begin = buffer_.data() + position_;
-    const std::size_t length = size_ - position_;
-    const auto* lineFeed = static_cast<const char*>(std::memchr(begin, '\n', length));
-    const std::size_t searched = lineFeed ? static_cast<std::size_t>(lineFeed - begin) : length;
-    const auto* carriageReturn = static_cast<const char*>(std::memchr(begin, '\r', searched));
-    const char* stop = carriageReturn ? carriageReturn : lineFeed;
-    if (stop) {
-      const std::string_view piece(begin, static_cast<std::size_t>(stop - begin));
-      position_ += piece.size() + 1;
-      afterCarriageReturn_ = *stop == '\r';
-      if (!spilled) return piece;
-      line_.append(piece);
+    if (NextBlockWithLineEnd()) {
+      const std::size_t stop = blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_));
+      if (line_.empty()) return TakeLine(stop);
+      line_.append(TakeLine(stop));
       return line_;
     }
-    line_.append(begin, length);
-    spilled = true;
+    line_.append(buffer_.data() + position_, size_ - position_);
     position_ = size_;
   }
   return line_;  // the last line, with no line end

@@ -3,6 +3,8 @@
 // written ends with a carriage return and a line feed.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -45,13 +47,46 @@ class LineReader {
   LineReader& operator=(LineReader&&) noexcept = default;
 
   const std::string& Name() const { return name_; }
-  bool AtEnd();
+  bool AtEnd() { return position_ == size_ && NothingLeft(); }
   // The next line without its end; valid until the next read. Reading at end fails.
-  std::string_view ReadLine();
+  std::string_view ReadLine() {
+    if (!NextBlockWithLineEnd()) return ReadLineBeyondBuffer();
+    return TakeLine(blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_)));
+  }
   void Close() { file_.reset(); }
 
  private:
+  // The line from position_ to the line end at stop, which is the lowest of blockEnds_.
+  std::string_view TakeLine(std::size_t stop) {
+    const std::string_view line(buffer_.data() + position_, stop - position_);
+    blockEnds_ &= blockEnds_ - 1;
+    position_ = stop + 1;
+    if (buffer_[stop] == '\r') SkipLineFeedAfterCarriageReturnAt(stop);
+    return line;
+  }
+  // The line feed of a CRLF is passed at once when it is in the buffer, else after the refill.
+  void SkipLineFeedAfterCarriageReturnAt(std::size_t carriageReturn) {
+    if (position_ == size_) {
+      afterCarriageReturn_ = true;
+    } else if (buffer_[position_] == '\n') {
+      ++position_;
+      // Its bit is the lowest left, unless it opens the next block.
+      if (carriageReturn + 1 - blockStart_ < kBlock) blockEnds_ &= blockEnds_ - 1;
+    }
+  }
+  // Moves on to the block in the buffer that holds the next line end; false when none is left.
+  bool NextBlockWithLineEnd() {
+    while (blockEnds_ == 0) {
+      if (blockStart_ + kBlock >= size_) return false;
+      blockStart_ += kBlock;
+      blockEnds_ = BlockEnds(blockStart_);
+    }
+    return true;
+  }
+  std::string_view ReadLineBeyondBuffer();
   bool Fill();
+  std::uint64_t BlockEnds(std::size_t start) const;
+  bool NothingLeft();
   void SkipLineFeedAfterCarriageReturn();
 
   FileHandle file_;
@@ -61,7 +96,11 @@ class LineReader {
   std::size_t position_ = 0;
   std::size_t size_ = 0;
   bool eof_ = false;
-  bool afterCarriageReturn_ = false;
+  static constexpr std::size_t kBlock = 64;  // a bit of blockEnds_ a byte
+  // The line ends at or after position_ in the 64-byte block at blockStart_, one bit a byte.
+  std::size_t blockStart_ = 0;
+  std::uint64_t blockEnds_ = 0;
+  bool afterCarriageReturn_ = false;  // a carriage return ended the buffer
   std::string line_;  // a line that runs over the end of the buffer
 };
 

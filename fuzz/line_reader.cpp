@@ -1,0 +1,66 @@
+// The line reader against the plainest splitter: the same lines, in order, whatever the bytes,
+// also where a line runs over the reader's buffer (the first byte moves the input so far in).
+#include <string>
+#include <vector>
+
+#include "flightfiles/line_files.h"
+#include "fuzz_support.h"
+#include "testing/temp_folder.h"
+
+namespace {
+
+// CRLF, a lone LF or a lone CR ends a line; a last line without an end counts.
+std::vector<std::string_view> SplitLines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find_first_of("\r\n");
+    if (end == std::string_view::npos) {
+      lines.push_back(bytes);
+      break;
+    }
+    lines.push_back(bytes.substr(0, end));
+    const bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+    bytes.remove_prefix(end + (crlf ? 2 : 1));
+  }
+  return lines;
+}
+
+constexpr std::size_t kReaderBuffer = 64 * 1024;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace kestrune;
+  static const testing::TempFolder folder;
+  static const flightfiles::LineFiles files(folder.Path());
+
+  std::string bytes;
+  std::string_view input = fuzz::Bytes(data, size);
+  if (!input.empty() && (input.front() & 1)) {
+    // A first line that ends just before, at or after the buffer's end.
+    const std::size_t shift = static_cast<unsigned char>(input.front()) >> 1;
+    bytes.assign(kReaderBuffer - 64 + shift, 'x');
+    input.remove_prefix(1);
+  }
+  bytes.append(input);
+  folder.Write("lines.txt", bytes);
+
+  const std::vector<std::string_view> expected = SplitLines(bytes);
+  flightfiles::LineReader reader = files.OpenForReading("lines.txt");
+  std::size_t count = 0;
+  while (!reader.AtEnd()) {
+    const std::string_view line = reader.ReadLine();
+    fuzz::Expect(count < expected.size(), "no more lines than the bytes hold");
+    fuzz::Expect(line == expected[count], "each line as the bytes hold it");
+    ++count;
+  }
+  fuzz::Expect(count == expected.size(), "every line read");
+  bool failed = false;
+  try {
+    reader.ReadLine();
+  } catch (const flightfiles::FileError&) {
+    failed = true;
+  }
+  fuzz::Expect(failed, "reading at the end fails");
+  return 0;
+}

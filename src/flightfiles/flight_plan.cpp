@@ -50,8 +50,11 @@ void ReadFlightPlan(const LineFiles& files, std::string_view savedFlightFolder,
   const std::string name = std::string(savedFlightFolder) + std::string(planName) + ".pln";
   if (!IsSafePlanName(planName)) throw FileError(name, "the plan name leaves the saved-flight folder");
   LineReader file = files.OpenForReading(name);
+  KeyStarts keyStarts;
+  for (const PlanKey& key : kPlanKeys) keyStarts.Add(key.key);
   while (!file.AtEnd()) {
     const std::string_view line = file.ReadLine();
+    if (!keyStarts.MayCarryKey(line)) continue;
     for (const PlanKey& key : kPlanKeys) {
       const auto value = KeyValue(line, key.key, key.maxLength);
       if (!value) continue;

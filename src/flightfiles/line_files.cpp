@@ -7,7 +7,7 @@
 #include <system_error>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "paths.h"
@@ -32,9 +32,16 @@ bool IsReadOnly(const std::filesystem::path& path) {
 
 constexpr std::size_t kMaskBits = 64;
 
-// Bit i tells whether block[i] is a carriage return or a line feed, for 64 bytes.
-std::uint64_t LineEndsIn(const char* block) {
-#if defined(__SSE2__)
+// Each finder sets bit i when block[i] is a carriage return or a line feed, for 64 bytes.
+#if !defined(__SSE2__)
+std::uint64_t LineEndsInPortably(const char* block) {
+  std::uint64_t mask = 0;
+  for (std::size_t i = 0; i < kMaskBits; ++i)
+    if (block[i] == '\n' || block[i] == '\r') mask |= std::uint64_t{1} << i;
+  return mask;
+}
+#else
+std::uint64_t LineEndsInSse2(const char* block) {
   const __m128i lineFeed = _mm_set1_epi8('\n');
   const __m128i carriageReturn = _mm_set1_epi8('\r');
   std::uint64_t mask = 0;
@@ -42,15 +49,45 @@ std::uint64_t LineEndsIn(const char* block) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i));
     const int found = _mm_movemask_epi8(
         _mm_or_si128(_mm_cmpeq_epi8(chunk, lineFeed), _mm_cmpeq_epi8(chunk, carriageReturn)));
-    mask |= static_cast<std::uint64_t>(static_cast<unsigned>(found)) << i;
+    mask |= std::uint64_t{static_cast<unsigned>(found)} << i;
   }
   return mask;
-#else
-  std::uint64_t mask = 0;
-  for (std::size_t i = 0; i < kMaskBits; ++i)
-    if (block[i] == '\n' || block[i] == '\r') mask |= std::uint64_t{1} << i;
-  return mask;
+}
 #endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KESTRUNE_LINE_ENDS_AVX2 1
+__attribute__((target("avx2"))) std::uint64_t LineEndsInAvx2(const char* block) {
+  const __m256i lineFeed = _mm256_set1_epi8('\n');
+  const __m256i carriageReturn = _mm256_set1_epi8('\r');
+  std::uint64_t mask = 0;
+  for (std::size_t i = 0; i < kMaskBits; i += 32) {
+    const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + i));
+    const int found = _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(chunk, lineFeed),
+                                                           _mm256_cmpeq_epi8(chunk, carriageReturn)));
+    mask |= std::uint64_t{static_cast<unsigned>(found)} << i;
+  }
+  return mask;
+}
+#endif
+
+using LineEndFinder = std::uint64_t (*)(const char*);
+
+// The widest the processor runs, chosen once.
+LineEndFinder ChooseLineEndFinder() {
+#if defined(KESTRUNE_LINE_ENDS_AVX2)
+  if (__builtin_cpu_supports("avx2")) return LineEndsInAvx2;
+#endif
+#if defined(__SSE2__)
+  return LineEndsInSse2;
+#else
+  return LineEndsInPortably;
+#endif
+}
+
+std::uint64_t LineEndsIn(const char* block) {
+  static const LineEndFinder find = ChooseLineEndFinder();
+  return find(block);
 }
 
 }  // namespace

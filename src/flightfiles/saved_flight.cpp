@@ -36,9 +36,17 @@ std::string_view ParsePlanName(std::string_view planLine) {
 std::string ReadSavedFlight(const LineFiles& files, std::string_view savedFlightFolder,
                             const performance::AircraftProfile& profile, SavedFlightEvents& events) {
   LineReader file = files.OpenForReading(SavedFlightPath(savedFlightFolder));
+  KeyStarts keyStarts;
+  keyStarts.Add(kGpsKey);
+  keyStarts.Add(kAircraftKey);
+  for (const performance::Tank& tank : profile.tanksRead) keyStarts.Add(tank.key);
   std::string planName;
   while (!file.AtEnd()) {
     std::string_view line = file.ReadLine();
+    if (!keyStarts.MayCarryKey(line)) {
+      events.LineEnd();
+      continue;
+    }
     if (CarriesKey(line, kGpsKey)) {
       line = file.ReadLine();
       planName.assign(ParsePlanName(line));

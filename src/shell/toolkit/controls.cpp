@@ -3,7 +3,9 @@
 namespace kestrune::toolkit {
 
 void TextBox::SetText(std::string_view text) {
-  text_.assign(text);
+  // The same text again needs no copy (the load writes fuel on board after every line);
+  // Change runs all the same.
+  if (text != text_) text_.assign(text);
   Notify();
   if (change_) change_();
 }

@@ -82,11 +82,10 @@ void Program::StartUp() {
   try {
     files_.OpenForReading(kScriptTemplateHead).Close();
     flightfiles::LineReader config = files_.OpenForReading(kConfigFile);
+    if (config.AtEnd()) throw flightfiles::FileError(std::string(kConfigFile), "holds no line");
     savedFlightFolder_.assign(config.ReadLine());
   } catch (const flightfiles::FileError& error) {
-    app_.ShowMessage("Kestrune cannot start: " + error.File() + " " +
-                     (error.Failure() == "input past end of file" ? "holds no line"
-                                                                  : error.Failure()) + ".");
+    app_.ShowMessage("Kestrune cannot start: " + std::string(error.what()) + ".");
     app_.End(1);
     return;
   }

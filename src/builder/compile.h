@@ -2,6 +2,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "flightfiles/line_files.h"
@@ -9,9 +11,22 @@
 
 namespace kestrune::builder {
 
+inline constexpr std::string_view kLoadFirst = "Please, load the Flight Plan first!";
+inline constexpr std::string_view kNotFleetAircraft =
+    "Cannot compile the Adventure. Please save the flight with veltrana Fleet";
+inline constexpr std::string_view kCompiled = "Adventure compiled successfully!";
+inline constexpr std::string_view kNotCompiled = "The adventure was not compiled: ";
+
 // showMainInterface hides the given form and shows the main interface.
 void CompileAdventure(toolkit::Form& form, const flightfiles::LineFiles& files,
                       std::string_view savedFlightFolder,
                       const std::function<void(toolkit::Form&)>& showMainInterface);
+
+// Why the compile must not write for this plan name, or none: a name that would leave the
+// folders, or an output that is one of the files the compile reads (the flight plan, which
+// is rewritten through its working copy, apart).
+std::optional<std::string> RefusalOf(const flightfiles::LineFiles& files,
+                                     std::string_view savedFlightFolder,
+                                     std::string_view planName);
 
 }  // namespace kestrune::builder

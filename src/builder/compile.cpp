@@ -2,6 +2,8 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "adventure_files.h"
@@ -21,8 +23,9 @@ bool SameFile(const flightfiles::LineFiles& files, std::string_view a, std::stri
   return std::filesystem::equivalent(files.Resolve(a), files.Resolve(b), ec) && !ec;
 }
 
-}  // namespace
-
+// Why the compile must not write for this plan name, or none: a name that would leave the
+// folders, or an output that is one of the files the compile reads (the flight plan, which is
+// rewritten through its working copy, apart).
 std::optional<std::string> RefusalOf(const flightfiles::LineFiles& files,
                                      std::string_view savedFlightFolder,
                                      std::string_view planName) {
@@ -44,6 +47,8 @@ std::optional<std::string> RefusalOf(const flightfiles::LineFiles& files,
   }
   return std::nullopt;
 }
+
+}  // namespace
 
 void CompileAdventure(toolkit::Form& form, const flightfiles::LineFiles& files,
                       std::string_view savedFlightFolder,

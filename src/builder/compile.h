@@ -2,8 +2,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "flightfiles/line_files.h"
@@ -21,12 +19,5 @@ inline constexpr std::string_view kNotCompiled = "The adventure was not compiled
 void CompileAdventure(toolkit::Form& form, const flightfiles::LineFiles& files,
                       std::string_view savedFlightFolder,
                       const std::function<void(toolkit::Form&)>& showMainInterface);
-
-// Why the compile must not write for this plan name, or none: a name that would leave the
-// folders, or an output that is one of the files the compile reads (the flight plan, which
-// is rewritten through its working copy, apart).
-std::optional<std::string> RefusalOf(const flightfiles::LineFiles& files,
-                                     std::string_view savedFlightFolder,
-                                     std::string_view planName);
 
 }  // namespace kestrune::builder

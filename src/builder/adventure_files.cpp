@@ -1,18 +1,8 @@
 #include "adventure_files.h"
 
-#include "flightfiles/saved_flight.h"
-
 namespace kestrune::builder {
 
-std::string SavedFlightFile(std::string_view savedFlightFolder) {
-  return std::string(savedFlightFolder) + std::string(flightfiles::kSavedFlightName);
-}
-
 std::string CompiledFlightFile(std::string_view planName) { return std::string(planName) + ".flt"; }
-
-std::string FlightPlanFile(std::string_view savedFlightFolder, std::string_view planName) {
-  return std::string(savedFlightFolder) + PlanWorkingCopy(planName);
-}
 
 std::string PlanWorkingCopy(std::string_view planName) { return std::string(planName) + ".pln"; }
 

@@ -6,16 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "flightfiles/flight_plan.h"
 #include "flightfiles/line_files.h"
+#include "flightfiles/saved_flight.h"
 
 namespace kestrune::builder {
 
 inline constexpr std::string_view kScriptTemplateHead = "lib\\veltrana.abl";
 inline constexpr std::string_view kScriptTemplateTail = "lib\\veltrana2.abl";
 
-std::string SavedFlightFile(std::string_view savedFlightFolder);
+using flightfiles::FlightPlanFile;
+using flightfiles::SavedFlightFile;
 std::string CompiledFlightFile(std::string_view planName);
-std::string FlightPlanFile(std::string_view savedFlightFolder, std::string_view planName);
 std::string PlanWorkingCopy(std::string_view planName);
 std::string AdventureScript(std::string_view planName);
 

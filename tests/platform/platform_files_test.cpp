@@ -23,11 +23,18 @@ using testing::CrLf;
 using testing::ReadBytes;
 using testing::TempFolder;
 
-// "caf\xE9.txt" as this system names it: the byte is é in Windows-1252.
+// Names as bytes in Windows-1252 and as this system spells them. The euro sign tells the code
+// page from Latin-1, which a plain narrow conversion would use.
+struct CodePageName {
+  const char* bytes;
+  std::filesystem::path::string_type native;
+};
 #ifdef _WIN32
-const std::filesystem::path::string_type kCafeNative = L"caf\u00E9.txt";
+const CodePageName kCodePageNames[] = {{"caf\xE9.txt", L"caf\u00E9.txt"},
+                                       {"prix \x80.txt", L"prix \u20AC.txt"}};
 #else
-const std::filesystem::path::string_type kCafeNative = "caf\xE9.txt";
+const CodePageName kCodePageNames[] = {{"caf\xE9.txt", "caf\xE9.txt"},
+                                       {"prix \x80.txt", "prix \x80.txt"}};
 #endif
 
 class PlatformFiles : public ::testing::Test {
@@ -71,6 +78,15 @@ TEST_F(PlatformFiles, CommitReplacesAnExistingFileAndLeavesNothingElse) {
   writer.Commit();
   EXPECT_EQ(folder.Read("plan.pln"), "new\r\n");
   EXPECT_EQ(Entries(folder.Path()), std::vector<std::filesystem::path>{"plan.pln"});
+}
+
+// A temporary name that is taken, say left by a crash, is neither reused nor removed.
+TEST_F(PlatformFiles, ATakenTemporaryNameIsLeftAlone) {
+  folder.Write(".plan.pln.kestrune-0", "someone else's\r\n");
+  Write("plan.pln", {"new"});
+  EXPECT_EQ(folder.Read("plan.pln"), "new\r\n");
+  EXPECT_EQ(folder.Read(".plan.pln.kestrune-0"), "someone else's\r\n");
+  EXPECT_EQ(Entries(folder.Path()).size(), 2u);
 }
 
 // Windows refuses to replace a file that is open; POSIX replaces the name and the reader keeps
@@ -122,17 +138,20 @@ TEST_F(PlatformFiles, ANameInTheCodePageRoundTrips) {
   if (GetACP() != 1252) GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not 1252";
 #endif
   std::filesystem::create_directory(Native("d\xE9part"));
-  const std::string name = "d\xE9part\\caf\xE9.txt";
+  for (const auto& [bytes, native] : kCodePageNames) {
+    SCOPED_TRACE(bytes);
+    const std::string name = "d\xE9part\\" + std::string(bytes);
+    Write(name, {"first"});
+    ASSERT_EQ(Entries(Native("d\xE9part")), std::vector<std::filesystem::path>{native})
+        << "the name is the code page's character";
+    EXPECT_EQ(ReadAll(name), std::vector<std::string>{"first"});
 
-  Write(name, {"first"});
+    Write(name, {"second", "third"});
+    EXPECT_EQ(ReadAll(name), (std::vector<std::string>{"second", "third"}));
+    EXPECT_EQ(Entries(Native("d\xE9part")), std::vector<std::filesystem::path>{native});
+    std::filesystem::remove(Native("d\xE9part") / native);
+  }
   EXPECT_EQ(Entries(folder.Path()), std::vector<std::filesystem::path>{Native("d\xE9part").filename()});
-  ASSERT_EQ(Entries(Native("d\xE9part")), std::vector<std::filesystem::path>{kCafeNative})
-      << "the name is the code page's character, not the bytes read as UTF-8";
-  EXPECT_EQ(ReadAll(name), std::vector<std::string>{"first"});
-
-  Write(name, {"second", "third"});
-  EXPECT_EQ(ReadAll(name), (std::vector<std::string>{"second", "third"}));
-  EXPECT_EQ(Entries(Native("d\xE9part")), std::vector<std::filesystem::path>{kCafeNative});
 }
 
 // Windows matches names without regard to case by itself; elsewhere the resolver does it.

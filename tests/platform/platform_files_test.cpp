@@ -1,6 +1,7 @@
 // File steps that differ between platforms, run alike on Linux and on Windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -62,6 +63,7 @@ class PlatformFiles : public ::testing::Test {
     std::vector<std::filesystem::path> names;
     for (const auto& entry : std::filesystem::directory_iterator(where))
       names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
     return names;
   }
 

@@ -201,10 +201,14 @@ LineWriter LineFiles::OpenForWriting(std::string_view name) const {
   if (std::filesystem::is_directory(target, ec)) throw FileError(shown, "is a folder, not a file");
   if (IsReadOnly(target)) throw FileError(shown, "is read-only");
 
-  const std::string stem = "." + target.filename().string() + ".kestrune-";
+  // Built from the native name: a narrow round trip would garble it on Windows.
+  std::filesystem::path stem = target.parent_path() / ".";
+  stem += target.filename();
+  stem += ".kestrune-";
   std::string error;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::filesystem::path temporary = target.parent_path() / (stem + std::to_string(attempt));
+    std::filesystem::path temporary = stem;
+    temporary += std::to_string(attempt);
     FileHandle file(platform::CreateNew(temporary, error));
     if (file) {
       const auto status = std::filesystem::status(target, ec);

@@ -38,7 +38,7 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 
 // The entry of folder named like component, found without regard to case.
 std::filesystem::path MatchComponent(const std::filesystem::path& folder, std::string_view component) {
-  std::filesystem::path exact = folder / std::string(component);
+  std::filesystem::path exact = folder / platform::PathFromBytes(component);
   std::error_code ec;
   if (!platform::kCaseSensitiveNames || component == "." || component == ".." ||
       std::filesystem::exists(exact, ec)) {
@@ -65,7 +65,7 @@ std::filesystem::path ResolvePath(std::string_view name, const std::filesystem::
   std::string_view rest = name;
   if (HasDrive(rest)) {
 #ifdef _WIN32
-    base = std::filesystem::path(std::string(rest.substr(0, 2)) + "\\");
+    base = platform::PathFromBytes(std::string(rest.substr(0, 2)) + "\\");
 #else
     base = "/";
 #endif

@@ -34,6 +34,10 @@ constexpr std::size_t kElevationWidth = 8;  // the last ten characters but the l
 
 }  // namespace
 
+std::string FlightPlanFile(std::string_view savedFlightFolder, std::string_view planName) {
+  return std::string(savedFlightFolder) + std::string(planName) + ".pln";
+}
+
 std::string ParseAirportElevation(std::string_view idLine) {
   const std::size_t length = idLine.size();
   // Shorter lines than a key can carry still give what of the eight characters there is.
@@ -47,7 +51,7 @@ std::string ParseAirportElevation(std::string_view idLine) {
 
 void ReadFlightPlan(const LineFiles& files, std::string_view savedFlightFolder,
                     std::string_view planName, char decimalSeparator, const PlanBoxWrite& write) {
-  const std::string name = std::string(savedFlightFolder) + std::string(planName) + ".pln";
+  const std::string name = FlightPlanFile(savedFlightFolder, planName);
   if (!IsSafePlanName(planName)) throw FileError(name, "the plan name leaves the saved-flight folder");
   LineReader file = files.OpenForReading(name);
   KeyStarts keyStarts;

@@ -9,6 +9,9 @@
 
 namespace kestrune::flightfiles {
 
+// SavedFlightFolder + PlanName + ".pln".
+std::string FlightPlanFile(std::string_view savedFlightFolder, std::string_view planName);
+
 // The elevation at the end of an airport id line, as whole-number text.
 std::string ParseAirportElevation(std::string_view idLine);
 

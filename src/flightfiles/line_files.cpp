@@ -1,8 +1,7 @@
 #include "line_files.h"
 
-#include <bit>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
@@ -18,7 +17,7 @@ namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
 
-void RunHook(const FaultHook* hook, FileStep step, const std::string& name) {
+void RunHook(const SharedFaultHook& hook, FileStep step, const std::string& name) {
   if (hook && *hook) (*hook)(step, name);
 }
 
@@ -28,6 +27,11 @@ bool IsReadOnly(const std::filesystem::path& path) {
   return !ec && std::filesystem::exists(status) &&
          (status.permissions() & std::filesystem::perms::owner_write) ==
              std::filesystem::perms::none;
+}
+
+// The system call would end the name at a NUL and so reach another file.
+void RequireNoNul(const std::string& name) {
+  if (name.find('\0') != std::string::npos) throw FileError(name, "the name holds a NUL byte");
 }
 
 constexpr std::size_t kMaskBits = 64;
@@ -101,13 +105,28 @@ void FileCloser::operator()(std::FILE* file) const { std::fclose(file); }
 
 // Reading.
 
-LineReader::LineReader(FileHandle file, std::string name, const FaultHook* hook)
-    : file_(std::move(file)), name_(std::move(name)), hook_(hook), buffer_(kBufferSize + kBlock) {}
+LineReader::LineReader(FileHandle file, std::string name, SharedFaultHook hook)
+    : file_(std::move(file)),
+      name_(std::move(name)),
+      hook_(std::move(hook)),
+      buffer_(kBufferSize + kBlock) {}
+
+void LineReader::Close() {
+  file_.reset();
+  position_ = size_ = 0;
+  blockStart_ = 0;
+  blockEnds_ = 0;
+  line_.clear();
+}
+
+void LineReader::RequireOpen() const {
+  if (!file_) throw FileError(name_, "the file is closed");
+}
+
+void LineReader::RunReadHook() const { RunHook(hook_, FileStep::Read, name_); }
 
 bool LineReader::Fill() {
   if (eof_) return false;
-  if (!file_) throw FileError(name_, "the file is closed");
-  RunHook(hook_, FileStep::Read, name_);
   position_ = 0;
   size_ = std::fread(buffer_.data(), 1, kBufferSize, file_.get());
   blockStart_ = 0;
@@ -140,12 +159,14 @@ void LineReader::SkipLineFeedAfterCarriageReturn() {
 }
 
 bool LineReader::NothingLeft() {
+  RequireOpen();
   SkipLineFeedAfterCarriageReturn();
   return position_ == size_ && !Fill();
 }
 
 std::string_view LineReader::ReadLineBeyondBuffer() {
   if (AtEnd()) throw FileError(name_, "input past end of file");
+  RunReadHook();
   line_.clear();
   while (position_ < size_ || Fill()) {
     if (NextBlockWithLineEnd()) {
@@ -163,16 +184,32 @@ std::string_view LineReader::ReadLineBeyondBuffer() {
 // Writing.
 
 LineWriter::LineWriter(FileHandle file, std::filesystem::path temporary,
-                       std::filesystem::path target, std::string name, const FaultHook* hook)
+                       std::filesystem::path target, std::string name, SharedFaultHook hook)
     : file_(std::move(file)),
       temporary_(std::move(temporary)),
       target_(std::move(target)),
       name_(std::move(name)),
-      hook_(hook) {}
+      hook_(std::move(hook)) {}
 
-LineWriter::~LineWriter() {
+LineWriter& LineWriter::operator=(LineWriter&& other) noexcept {
+  if (this != &other) {
+    Discard();
+    file_ = std::move(other.file_);
+    temporary_ = std::move(other.temporary_);
+    target_ = std::move(other.target_);
+    name_ = std::move(other.name_);
+    hook_ = std::move(other.hook_);
+  }
+  return *this;
+}
+
+void LineWriter::Discard() noexcept {
   if (!file_) return;
   file_.reset();
+  RemoveTemporary();
+}
+
+void LineWriter::RemoveTemporary() const noexcept {
   std::error_code ec;
   std::filesystem::remove(temporary_, ec);
 }
@@ -197,24 +234,16 @@ void LineWriter::Commit() {
   std::string error;
   if (!platform::FlushToDisk(file_.get(), error))
     throw FileError(name_, "cannot be written (" + error + ")");
-  if (std::fclose(file_.release()) != 0) {
-    std::error_code ec;
-    std::filesystem::remove(temporary_, ec);
-    throw FileError(name_, "cannot be written");
-  }
-  auto removeTemporary = [this] {
-    std::error_code ec;
-    std::filesystem::remove(temporary_, ec);
-  };
+  // The temporary file is closed from here on, so each failure removes it itself.
+  const bool closed = std::fclose(file_.release()) == 0;
   try {
+    if (!closed) throw FileError(name_, "cannot be written");
     RunHook(hook_, FileStep::Rename, name_);
+    if (!platform::ReplaceFile(temporary_, target_, error))
+      throw FileError(name_, "cannot be replaced (" + error + ")");
   } catch (...) {
-    removeTemporary();
+    RemoveTemporary();
     throw;
-  }
-  if (!platform::ReplaceFile(temporary_, target_, error)) {
-    removeTemporary();
-    throw FileError(name_, "cannot be replaced (" + error + ")");
   }
 }
 
@@ -229,34 +258,40 @@ std::filesystem::path LineFiles::Resolve(std::string_view name) const {
 
 LineReader LineFiles::OpenForReading(std::string_view name) const {
   std::string shown(name);
-  RunHook(&hook_, FileStep::OpenForReading, shown);
+  RunHook(hook_, FileStep::OpenForReading, shown);
+  RequireNoNul(shown);
   const std::filesystem::path path = Resolve(name);
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) throw FileError(shown, "is a folder, not a file");
   std::string error;
   FileHandle file(platform::OpenForReading(path, error));
   if (!file) throw FileError(shown, "cannot be opened (" + error + ")");
-  return LineReader(std::move(file), std::move(shown), &hook_);
+  return LineReader(std::move(file), std::move(shown), hook_);
 }
 
 LineWriter LineFiles::OpenForWriting(std::string_view name) const {
   std::string shown(name);
-  RunHook(&hook_, FileStep::OpenForWriting, shown);
+  RunHook(hook_, FileStep::OpenForWriting, shown);
+  RequireNoNul(shown);
   const std::filesystem::path target = Resolve(name);
   std::error_code ec;
   if (std::filesystem::is_directory(target, ec)) throw FileError(shown, "is a folder, not a file");
   if (IsReadOnly(target)) throw FileError(shown, "is read-only");
 
-  const std::string stem = "." + target.filename().string() + ".kestrune-";
+  // Built from the native name: a narrow round trip would garble it on Windows.
+  std::filesystem::path stem = target.parent_path() / ".";
+  stem += target.filename();
+  stem += ".kestrune-";
   std::string error;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::filesystem::path temporary = target.parent_path() / (stem + std::to_string(attempt));
+    std::filesystem::path temporary = stem;
+    temporary += std::to_string(attempt);
     FileHandle file(platform::CreateNew(temporary, error));
     if (file) {
       const auto status = std::filesystem::status(target, ec);
       if (!ec && std::filesystem::exists(status))
         std::filesystem::permissions(temporary, status.permissions(), ec);
-      return LineWriter(std::move(file), std::move(temporary), target, std::move(shown), &hook_);
+      return LineWriter(std::move(file), std::move(temporary), target, std::move(shown), hook_);
     }
     if (errno != EEXIST) break;
   }

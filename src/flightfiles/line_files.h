@@ -31,8 +31,11 @@ class FileError : public std::runtime_error {
 
 enum class FileStep { OpenForReading, Read, OpenForWriting, Write, Flush, Rename };
 
-// Called before every file step; a test makes a step fail by throwing FileError from it.
+// Called before every file step (each line read or written is one); a test makes a step fail
+// by throwing FileError from it.
 using FaultHook = std::function<void(FileStep, const std::string& file)>;
+// Shared by the LineFiles and every file it opened, so an open file may outlive the LineFiles.
+using SharedFaultHook = std::shared_ptr<const FaultHook>;
 
 // Closes the file it holds when it goes.
 struct FileCloser {
@@ -42,20 +45,25 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 class LineReader {
  public:
-  LineReader(FileHandle file, std::string name, const FaultHook* hook);
+  LineReader(FileHandle file, std::string name, SharedFaultHook hook);
   LineReader(LineReader&&) noexcept = default;
   LineReader& operator=(LineReader&&) noexcept = default;
 
   const std::string& Name() const { return name_; }
   bool AtEnd() { return position_ == size_ && NothingLeft(); }
-  // The next line without its end; valid until the next read. Reading at end fails.
+  // The next line without its end; valid until the next AtEnd or ReadLine, either of which
+  // may refill the buffer it points into. Reading at end fails.
   std::string_view ReadLine() {
     if (!NextBlockWithLineEnd()) return ReadLineBeyondBuffer();
+    if (hook_ && *hook_) RunReadHook();
     return TakeLine(blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_)));
   }
-  void Close() { file_.reset(); }
+  // Any use after Close fails.
+  void Close();
 
  private:
+  static constexpr std::size_t kBlock = 64;  // a bit of blockEnds_ a byte
+
   // The line from position_ to the line end at stop, which is the lowest of blockEnds_.
   std::string_view TakeLine(std::size_t stop) {
     const std::string_view line(buffer_.data() + position_, stop - position_);
@@ -84,19 +92,20 @@ class LineReader {
     return true;
   }
   std::string_view ReadLineBeyondBuffer();
+  void RunReadHook() const;
   bool Fill();
   std::uint64_t BlockEnds(std::size_t start) const;
   bool NothingLeft();
   void SkipLineFeedAfterCarriageReturn();
+  void RequireOpen() const;
 
   FileHandle file_;
   std::string name_;
-  const FaultHook* hook_;
+  SharedFaultHook hook_;
   std::vector<char> buffer_;
   std::size_t position_ = 0;
   std::size_t size_ = 0;
   bool eof_ = false;
-  static constexpr std::size_t kBlock = 64;  // a bit of blockEnds_ a byte
   // The line ends at or after position_ in the 64-byte block at blockStart_, one bit a byte.
   std::size_t blockStart_ = 0;
   std::uint64_t blockEnds_ = 0;
@@ -109,10 +118,10 @@ class LineReader {
 class LineWriter {
  public:
   LineWriter(FileHandle file, std::filesystem::path temporary, std::filesystem::path target,
-             std::string name, const FaultHook* hook);
+             std::string name, SharedFaultHook hook);
   LineWriter(LineWriter&&) noexcept = default;
-  LineWriter& operator=(LineWriter&&) noexcept = default;
-  ~LineWriter();
+  LineWriter& operator=(LineWriter&& other) noexcept;
+  ~LineWriter() { Discard(); }
 
   const std::string& Name() const { return name_; }
   // The texts one after another, then a carriage return and a line feed.
@@ -122,12 +131,15 @@ class LineWriter {
 
  private:
   void Check(FileStep step);
+  // Closes and removes the temporary file of a writer that was not committed.
+  void Discard() noexcept;
+  void RemoveTemporary() const noexcept;
 
   FileHandle file_;
   std::filesystem::path temporary_;
   std::filesystem::path target_;
   std::string name_;
-  const FaultHook* hook_;
+  SharedFaultHook hook_;
 };
 
 // Opens line files by their Windows-style names: relative ones against the working folder.
@@ -141,11 +153,12 @@ class LineFiles {
   LineReader OpenForReading(std::string_view name) const;
   LineWriter OpenForWriting(std::string_view name) const;
 
-  void SetFaultHook(FaultHook hook) { hook_ = std::move(hook); }
+  // Files opened from now on call it.
+  void SetFaultHook(FaultHook hook) { hook_ = std::make_shared<const FaultHook>(std::move(hook)); }
 
  private:
   std::filesystem::path workingFolder_;
-  FaultHook hook_;
+  SharedFaultHook hook_;
 };
 
 }  // namespace kestrune::flightfiles

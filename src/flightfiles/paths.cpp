@@ -38,7 +38,7 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 
 // The entry of folder named like component, found without regard to case.
 std::filesystem::path MatchComponent(const std::filesystem::path& folder, std::string_view component) {
-  std::filesystem::path exact = folder / std::string(component);
+  std::filesystem::path exact = folder / platform::PathFromBytes(component);
   std::error_code ec;
   if (!platform::kCaseSensitiveNames || component == "." || component == ".." ||
       std::filesystem::exists(exact, ec)) {
@@ -52,6 +52,12 @@ std::filesystem::path MatchComponent(const std::filesystem::path& folder, std::s
   return *std::min_element(matches.begin(), matches.end());  // the same choice every time
 }
 
+// Windows drops the dots and blanks that end a name: ".. " there is "..".
+bool StepsUp(std::string_view component) {
+  return std::count(component.begin(), component.end(), '.') >= 2 &&
+         component.find_first_not_of(". ") == std::string_view::npos;
+}
+
 }  // namespace
 
 std::filesystem::path ResolvePath(std::string_view name, const std::filesystem::path& workingFolder) {
@@ -59,7 +65,7 @@ std::filesystem::path ResolvePath(std::string_view name, const std::filesystem::
   std::string_view rest = name;
   if (HasDrive(rest)) {
 #ifdef _WIN32
-    base = std::filesystem::path(std::string(rest.substr(0, 2)) + "\\");
+    base = platform::PathFromBytes(std::string(rest.substr(0, 2)) + "\\");
 #else
     base = "/";
 #endif
@@ -76,7 +82,7 @@ bool IsSafePlanName(std::string_view planName) {
   if (!planName.empty() && IsSeparator(planName.front())) return false;
   if (planName.find_first_of(std::string_view(":\0", 2)) != std::string_view::npos) return false;
   const auto parts = Components(planName);
-  return std::none_of(parts.begin(), parts.end(), [](std::string_view p) { return p == ".."; });
+  return std::none_of(parts.begin(), parts.end(), StepsUp);
 }
 
 }  // namespace kestrune::flightfiles

@@ -15,7 +15,7 @@ std::filesystem::path ResolvePath(std::string_view name,
                                   const std::filesystem::path& workingFolder);
 
 // A plan name from the saved flight names files below the two folders only: nothing absolute,
-// no drive, no "..", nothing a file name cannot hold.
+// no drive, no ".." (nor a component of dots and blanks that Windows reads as ".."), no NUL.
 bool IsSafePlanName(std::string_view planName);
 
 }  // namespace kestrune::flightfiles

@@ -5,9 +5,19 @@
 #include <system_error>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
+#undef ReplaceFile  // windows.h's macro for ReplaceFileA/W would rename ours
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -16,9 +26,24 @@ namespace {
 
 std::string LastError() { return std::strerror(errno); }
 
+#ifdef _WIN32
+std::string SystemError(DWORD code) {
+  return std::system_category().message(static_cast<int>(code));
+}
+#endif
+
 }  // namespace
 
 #ifdef _WIN32
+
+std::filesystem::path PathFromBytes(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  const int size = static_cast<int>(bytes.size());
+  const int wide = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+  std::wstring name(static_cast<std::size_t>(wide), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, name.data(), wide);
+  return std::filesystem::path(std::move(name));
+}
 
 std::FILE* OpenForReading(const std::filesystem::path& path, std::string& error) {
   std::FILE* file = _wfopen(path.c_str(), L"rb");
@@ -27,8 +52,18 @@ std::FILE* OpenForReading(const std::filesystem::path& path, std::string& error)
 }
 
 std::FILE* CreateNew(const std::filesystem::path& path, std::string& error) {
-  std::FILE* file = _wfopen(path.c_str(), L"wbx");
-  if (!file) error = LastError();
+  // msvcrt's fopen knows no "x": open exclusively, then wrap the descriptor.
+  const int descriptor =
+      _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (descriptor < 0) {
+    error = LastError();
+    return nullptr;
+  }
+  std::FILE* file = _fdopen(descriptor, "wb");
+  if (!file) {
+    error = LastError();
+    _close(descriptor);
+  }
   return file;
 }
 
@@ -39,7 +74,7 @@ bool FlushToDisk(std::FILE* file, std::string& error) {
   }
   auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
   if (!FlushFileBuffers(handle)) {
-    error = std::system_category().message(static_cast<int>(GetLastError()));
+    error = SystemError(GetLastError());
     return false;
   }
   return true;
@@ -49,13 +84,17 @@ bool ReplaceFile(const std::filesystem::path& source, const std::filesystem::pat
                  std::string& error) {
   if (!MoveFileExW(source.c_str(), target.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    error = std::system_category().message(static_cast<int>(GetLastError()));
+    error = SystemError(GetLastError());
     return false;
   }
   return true;
 }
 
 #else
+
+std::filesystem::path PathFromBytes(std::string_view bytes) {
+  return std::filesystem::path(std::string(bytes));
+}
 
 std::FILE* OpenForReading(const std::filesystem::path& path, std::string& error) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -81,8 +120,18 @@ bool ReplaceFile(const std::filesystem::path& source, const std::filesystem::pat
                  std::string& error) {
   std::error_code ec;
   std::filesystem::rename(source, target, ec);
-  if (ec) error = ec.message();
-  return !ec;
+  if (ec) {
+    error = ec.message();
+    return false;
+  }
+  // The rename itself lasts only once the folder that holds it is on the disk.
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (descriptor >= 0) {
+    ::fsync(descriptor);
+    ::close(descriptor);
+  }
+  return true;
 }
 
 #endif

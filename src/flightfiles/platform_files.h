@@ -4,9 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace kestrune::flightfiles::platform {
 
+// A name as the program holds it, bytes in the user's code page, as this system's path. The
+// standard library's narrow conversion on Windows does not follow the code page.
+std::filesystem::path PathFromBytes(std::string_view bytes);
 // nullptr on failure, with errno's text in error.
 std::FILE* OpenForReading(const std::filesystem::path& path, std::string& error);
 // Creates a new file; fails when it exists.

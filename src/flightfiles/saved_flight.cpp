@@ -21,11 +21,11 @@ bool BeginsWithUpper(std::string_view line, std::string_view upperPrefix) {
   return true;
 }
 
-std::string SavedFlightPath(std::string_view folder) {
-  return std::string(folder) + std::string(kSavedFlightName);
-}
-
 }  // namespace
+
+std::string SavedFlightFile(std::string_view savedFlightFolder) {
+  return std::string(savedFlightFolder) + std::string(kSavedFlightName);
+}
 
 std::string_view ParsePlanName(std::string_view planLine) {
   const std::size_t skip = BeginsWithUpper(planLine, kPlanPrefix) ? kPlanPrefix.size() : kPlanLineSkip;
@@ -35,7 +35,7 @@ std::string_view ParsePlanName(std::string_view planLine) {
 
 std::string ReadSavedFlight(const LineFiles& files, std::string_view savedFlightFolder,
                             const performance::AircraftProfile& profile, SavedFlightEvents& events) {
-  LineReader file = files.OpenForReading(SavedFlightPath(savedFlightFolder));
+  LineReader file = files.OpenForReading(SavedFlightFile(savedFlightFolder));
   KeyStarts keyStarts;
   keyStarts.Add(kGpsKey);
   keyStarts.Add(kAircraftKey);
@@ -64,7 +64,7 @@ std::string ReadSavedFlight(const LineFiles& files, std::string_view savedFlight
 }
 
 std::string ReadAircraftTitle(const LineFiles& files, std::string_view savedFlightFolder) {
-  LineReader file = files.OpenForReading(SavedFlightPath(savedFlightFolder));
+  LineReader file = files.OpenForReading(SavedFlightFile(savedFlightFolder));
   std::string title;
   while (!file.AtEnd()) {
     if (auto value = KeyValue(file.ReadLine(), kAircraftKey, kAircraftTitleLength)) title.assign(*value);

@@ -14,6 +14,9 @@ inline constexpr std::string_view kSavedFlightName = "veltrana.FLT";
 inline constexpr std::size_t kPlanNameLength = 100;
 inline constexpr std::size_t kAircraftTitleLength = 30;
 
+// SavedFlightFolder + "veltrana.FLT": the folder text carries its own closing "\".
+std::string SavedFlightFile(std::string_view savedFlightFolder);
+
 // What the reader meets, in file order.
 class SavedFlightEvents {
  public:

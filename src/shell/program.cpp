@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "builder/adventure_files.h"
 #include "builder/compile.h"
 #include "designs.h"
 #include "flightfiles/load_step.h"
@@ -42,7 +43,7 @@ Program::Program(toolkit::MessagePresenter& presenter, std::function<void(int)> 
   mainInterface_ = std::make_unique<toolkit::Form>(app_, MainInterfaceDesign());
   mainInterface_->SetBinder([this](toolkit::Form& form) {
     form.Command("Command3").SetClickHandler([this] { OpenAircraftForm(); });
-    form.Command("Command4").SetClickHandler([this] { app_.ShowMessage(kLoadFirst); });
+    form.Command("Command4").SetClickHandler([this] { app_.ShowMessage(builder::kLoadFirst); });
     form.Command("Command5").SetClickHandler([this] { app_.End(0); });
   });
 
@@ -80,13 +81,12 @@ void Program::BindAircraftForm(toolkit::Form& form) {
 
 void Program::StartUp() {
   try {
-    files_.OpenForReading(kScriptTemplateHead).Close();
+    files_.OpenForReading(builder::kScriptTemplateHead).Close();
     flightfiles::LineReader config = files_.OpenForReading(kConfigFile);
+    if (config.AtEnd()) throw flightfiles::FileError(std::string(kConfigFile), "holds no line");
     savedFlightFolder_.assign(config.ReadLine());
   } catch (const flightfiles::FileError& error) {
-    app_.ShowMessage("Kestrune cannot start: " + error.File() + " " +
-                     (error.Failure() == "input past end of file" ? "holds no line"
-                                                                  : error.Failure()) + ".");
+    app_.ShowMessage("Kestrune cannot start: " + std::string(error.what()) + ".");
     app_.End(1);
     return;
   }

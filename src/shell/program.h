@@ -15,10 +15,8 @@
 namespace kestrune::shell {
 
 inline constexpr std::string_view kConfigFile = "veltrana.ini";
-inline constexpr std::string_view kScriptTemplateHead = "lib\\veltrana.abl";
 inline constexpr std::string_view kNoFolder = "none";
 inline constexpr std::string_view kIncorrectPath = "Incorrect Path";
-inline constexpr std::string_view kLoadFirst = "Please, load the Flight Plan first!";
 
 class Program {
  public:

@@ -11,6 +11,13 @@
 namespace kestrune::performance {
 namespace {
 
+// Windows names locales its own way.
+#ifdef _WIN32
+constexpr const char* kCommaLocale = "German_Germany.1252";
+#else
+constexpr const char* kCommaLocale = "de_DE.UTF-8";
+#endif
+
 // Every number test runs once in the C locale and once in a comma-decimal one: the
 // conversions must not follow the process locale.
 class NumbersUnderLocale : public ::testing::TestWithParam<const char*> {
@@ -27,7 +34,7 @@ class NumbersUnderLocale : public ::testing::TestWithParam<const char*> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Locales, NumbersUnderLocale,
-                         ::testing::Values("C", "de_DE.UTF-8"),
+                         ::testing::Values("C", kCommaLocale),
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param) == "C" ? "C" : "Comma"; });
 
 TEST_P(NumbersUnderLocale, ParseNumberTakesTheLeadingNumber) {

@@ -59,7 +59,7 @@ TEST(StartUp, MissingFilesEndTheProgramWithAReportNamingTheFile) {
   } cases[] = {
       {"lib/veltrana.abl", nullptr, "lib\\veltrana.abl"},
       {"veltrana.ini", nullptr, "veltrana.ini"},
-      {nullptr, "", "veltrana.ini holds no line"},
+      {nullptr, "", "veltrana.ini: holds no line"},
   };
   for (const auto& c : cases) {
     ProgramDriver driver;

@@ -1,0 +1,97 @@
+#include "plan_and_script.h"
+
+#include <array>
+
+#include "adventure_files.h"
+#include "flightfiles/key_lines.h"
+
+namespace kestrune::builder {
+namespace {
+
+using flightfiles::LineReader;
+using flightfiles::LineWriter;
+
+constexpr std::string_view kCruisingLine = "cruising";
+constexpr std::string_view kCruisingAltitudeKey = "cruising_altitude=";
+
+// The line after a replaced one is copied untested.
+void CopyWithCruisingAltitude(LineReader& in, LineWriter& out, std::string_view altitude) {
+  while (!in.AtEnd()) {
+    std::string_view line = in.ReadLine();
+    if (flightfiles::CarriesKey(line, kCruisingLine)) {
+      out.WriteLine({kCruisingAltitudeKey, altitude});
+      const std::optional<std::string_view> next = NextLine(in);
+      if (!next) return;  // the plan ended on the replaced line
+      line = *next;
+    }
+    out.WriteLine(line);
+  }
+}
+
+void CopyFile(const flightfiles::LineFiles& files, std::string_view from, std::string_view to) {
+  LineReader in = files.OpenForReading(from);
+  LineWriter out = files.OpenForWriting(to);
+  CopyRest(in, out);
+  in.Close();
+  out.Commit();
+}
+
+struct SpeedLine {
+  std::string_view name;
+  const std::string AdventureValues::*speed;
+};
+
+struct OptionLine {
+  std::string_view name;
+  bool AdventureValues::*on;
+};
+
+constexpr std::array<SpeedLine, 3> kSpeedLines{{
+    {"nV1=", &AdventureValues::v1},
+    {"nVr=", &AdventureValues::vr},
+    {"nV2=", &AdventureValues::v2},
+}};
+
+constexpr std::array<OptionLine, 3> kOptionLines{{
+    {"CallSpeed = ", &AdventureValues::callSpeed},
+    {"CallList = ", &AdventureValues::callList},
+    {"RateFlight = ", &AdventureValues::rateFlight},
+}};
+
+void WriteVariables(LineWriter& script, const AdventureValues& values) {
+  for (const SpeedLine& line : kSpeedLines) script.WriteLine({line.name, values.*(line.speed), ";"});
+  for (const OptionLine& line : kOptionLines)
+    script.WriteLine({line.name, values.*(line.on) ? "1;" : "0;"});
+}
+
+}  // namespace
+
+void RewriteFlightPlan(const flightfiles::LineFiles& files, std::string_view savedFlightFolder,
+                       const AdventureValues& values) {
+  const std::string plan = FlightPlanFile(savedFlightFolder, values.planName);
+  const std::string workingCopy = PlanWorkingCopy(values.planName);
+  {
+    LineReader in = files.OpenForReading(plan);
+    LineWriter out = files.OpenForWriting(workingCopy);
+    CopyWithCruisingAltitude(in, out, values.cruisingAltitude);
+    in.Close();
+    // Renamed over its target: when the working copy is the plan itself, the plan now holds
+    // the new line and the copy back below writes the same lines again.
+    out.Commit();
+  }
+  CopyFile(files, workingCopy, plan);
+}
+
+void WriteAdventureScript(const flightfiles::LineFiles& files, const AdventureValues& values) {
+  LineReader head = files.OpenForReading(kScriptTemplateHead);
+  LineWriter script = files.OpenForWriting(AdventureScript(values.planName));
+  CopyRest(head, script);
+  head.Close();
+  WriteVariables(script, values);
+  LineReader tail = files.OpenForReading(kScriptTemplateTail);
+  CopyRest(tail, script);
+  tail.Close();
+  script.Commit();
+}
+
+}  // namespace kestrune::builder

@@ -1,0 +1,348 @@
+#include "flightfiles/line_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "testing/temp_folder.h"
+#include "file_helpers.h"
+
+namespace kestrune::flightfiles {
+namespace {
+
+using testing::CrLf;
+using testing::TempFolder;
+using Lines = std::vector<std::string>;
+
+constexpr std::size_t kBuffer = 64 * 1024;
+
+TEST(LineReader, EmptyFileIsAtEndAtOnceAndReadingFails) {
+  TempFolder folder;
+  folder.Write("empty.txt", "");
+  LineFiles files(folder.Path());
+  LineReader reader = files.OpenForReading("empty.txt");
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_THROW(reader.ReadLine(), FileError);
+}
+
+TEST(LineReader, ReadingPastTheLastLineFails) {
+  TempFolder folder;
+  folder.Write("one.txt", "only\r\n");
+  LineFiles files(folder.Path());
+  LineReader reader = files.OpenForReading("one.txt");
+  EXPECT_EQ(reader.ReadLine(), "only");
+  EXPECT_TRUE(reader.AtEnd());
+  try {
+    reader.ReadLine();
+    FAIL() << "read past the end";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.File(), "one.txt");
+  }
+}
+
+TEST(LineReader, EveryLineEndIsTakenAndNoByteChanges) {
+  const std::string big(kBuffer - 1, 'x');  // its carriage return is the buffer's last byte
+  const std::string full(kBuffer, 'y');     // its line end opens the next buffer
+  const struct {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"crlf", "a\r\nb\r\n", {"a", "b"}},
+      {"lone line feeds", "a\nb\n", {"a", "b"}},
+      {"lone carriage returns", "a\rb\r", {"a", "b"}},
+      {"no final line end", "a\r\nlast", {"a", "last"}},
+      {"one line, no end", "lone", {"lone"}},
+      {"a line end alone", "\r\n", {""}},
+      {"empty lines of each kind", "\r\n\n\r", {"", "", ""}},
+      {"carriage return before crlf", "a\r\r\nb", {"a", "", "b"}},
+      {"line feed then carriage return", "a\n\rb", {"a", "", "b"}},
+      {"mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"crlf split between buffers", big + "\r\nnext\r\n", {big, "next"}},
+      {"lone carriage return at the buffer's end", big + "\rnext", {big, "next"}},
+      {"carriage return ends the buffer and the file", big + "\r", {big}},
+      {"line as long as the buffer", full + "\r\n" + full, {full, full}},
+      {"tabs, blanks, NUL and high bytes", std::string(" \t\0\x80\xff \r\n", 8), {std::string(" \t\0\x80\xff ", 6)}},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    folder.Write("f.txt", c.bytes);
+    EXPECT_EQ(ReadAllLines(LineFiles(folder.Path()), "f.txt"), c.lines) << c.name;
+  }
+}
+
+TEST(LineReader, TenMegabyteLineIsReadWhole) {
+  std::string huge(10 * 1024 * 1024, '\0');
+  for (std::size_t i = 0; i < huge.size(); ++i) huge[i] = static_cast<char>(i % 251 + 14);  // no line end
+  for (const std::string& after : {std::string("\r\nend"), std::string()}) {
+    TempFolder folder;
+    folder.Write("huge.txt", "first\n" + huge + after);
+    const Lines lines = ReadAllLines(LineFiles(folder.Path()), "huge.txt");
+    ASSERT_EQ(lines.size(), after.empty() ? 2u : 3u);
+    EXPECT_EQ(lines[1].size(), huge.size());
+    EXPECT_TRUE(lines[1] == huge);
+  }
+}
+
+// Ending lines with a lone carriage return must cost no more than ending them with a line
+// feed: a reader that looks for the line feed first crosses the buffer again for every line.
+TEST(LineReader, CarriageReturnLinesReadAsFastAsLineFeedLines) {
+  constexpr std::size_t kLines = 2'000'000;
+  TempFolder folder;
+  std::string lineFeeds(2 * kLines, 'a'), carriageReturns(2 * kLines, 'a');
+  for (std::size_t i = 1; i < 2 * kLines; i += 2) {
+    lineFeeds[i] = '\n';
+    carriageReturns[i] = '\r';
+  }
+  folder.Write("lf.txt", lineFeeds);
+  folder.Write("cr.txt", carriageReturns);
+  const LineFiles files(folder.Path());
+  auto fastest = [&](const char* name) {
+    auto best = std::chrono::steady_clock::duration::max();
+    for (int run = 0; run < 3; ++run) {
+      const auto start = std::chrono::steady_clock::now();
+      LineReader reader = files.OpenForReading(name);
+      std::size_t lines = 0;
+      for (; !reader.AtEnd(); reader.ReadLine()) ++lines;
+      best = std::min(best, std::chrono::steady_clock::now() - start);
+      EXPECT_EQ(lines, kLines);
+    }
+    return best;
+  };
+  const auto lf = fastest("lf.txt");
+  const auto cr = fastest("cr.txt");
+  using Seconds = std::chrono::duration<double>;
+  EXPECT_LT(cr, 3 * lf + std::chrono::milliseconds(50))
+      << "line feeds " << Seconds(lf).count() << " s, carriage returns " << Seconds(cr).count() << " s";
+}
+
+TEST(LineReader, MissingFileOrFolderIsAFileError) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder / "sub");
+  LineFiles files(folder.Path());
+  for (const char* name : {"missing.txt", "nowhere\\missing.txt", "sub", "sub\\", ""}) {
+    try {
+      files.OpenForReading(name);
+      ADD_FAILURE() << '"' << name << "\" opened";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.File(), name);
+    }
+  }
+}
+
+// The system would stop at the NUL and open "secret.txt" in place of the name given.
+TEST(LineFiles, NameWithNulIsRefused) {
+  TempFolder folder;
+  folder.Write("secret.txt", "x\r\n");
+  LineFiles files(folder.Path());
+  const std::string name("secret.txt\0veltrana.FLT", 23);
+  EXPECT_THROW(files.OpenForReading(name), FileError);
+  EXPECT_THROW(files.OpenForWriting(name), FileError);
+  EXPECT_EQ(folder.Read("secret.txt"), "x\r\n");
+}
+
+TEST(LineReader, UseAfterCloseFails) {
+  TempFolder folder;
+  folder.Write("two.txt", "a\r\nb\r\n");
+  LineReader reader = LineFiles(folder.Path()).OpenForReading("two.txt");
+  EXPECT_EQ(reader.ReadLine(), "a");
+  reader.Close();
+  EXPECT_THROW(reader.AtEnd(), FileError);
+  EXPECT_THROW(reader.ReadLine(), FileError);
+}
+
+TEST(LineWriter, LinesComeBackInOrderWithEveryByte) {
+  Lines lines{"", "plain", "  blanks kept  ", std::string(1, '\0')};
+  std::string everyByte;
+  for (int b = 0; b < 256; ++b)
+    if (b != '\r' && b != '\n') everyByte += static_cast<char>(b);
+  lines.push_back(everyByte);
+  lines.push_back(std::string(3 * kBuffer, '\xe9'));
+  lines.push_back("last");
+
+  TempFolder folder;
+  LineFiles files(folder.Path());
+  LineWriter writer = files.OpenForWriting("out.txt");
+  for (const auto& line : lines) writer.WriteLine(line);
+  writer.Commit();
+  EXPECT_EQ(folder.Read("out.txt"), CrLf(lines));
+  EXPECT_EQ(ReadAllLines(files, "out.txt"), lines);
+}
+
+TEST(LineWriter, PartsAreJoinedWithNothingBetween) {
+  TempFolder folder;
+  LineFiles files(folder.Path());
+  LineWriter writer = files.OpenForWriting("out.txt");
+  writer.WriteLine({"Title=", "", "My Plan", " x"});
+  writer.WriteLine({});
+  writer.Commit();
+  EXPECT_EQ(folder.Read("out.txt"), "Title=My Plan x\r\n\r\n");
+}
+
+TEST(LineWriter, CreatesOrReplacesNeverAppends) {
+  TempFolder folder;
+  LineFiles files(folder.Path());
+  for (const char* text : {"a much longer first text", "short"}) {
+    LineWriter writer = files.OpenForWriting("out.txt");
+    writer.WriteLine(text);
+    writer.Commit();
+    EXPECT_EQ(folder.Read("out.txt"), std::string(text) + "\r\n");
+  }
+  LineFiles(folder.Path()).OpenForWriting("empty.txt").Commit();
+  EXPECT_EQ(folder.Read("empty.txt"), "");
+}
+
+TEST(LineWriter, WithoutCommitTheTargetIsUntouchedAndNothingIsLeftBehind) {
+  TempFolder folder;
+  folder.Write("kept.txt", "old\r\n");
+  LineFiles files(folder.Path());
+  {
+    LineWriter kept = files.OpenForWriting("kept.txt");
+    kept.WriteLine("new");
+    LineWriter fresh = files.OpenForWriting("fresh.txt");
+    fresh.WriteLine("new");
+  }
+  EXPECT_EQ(folder.Read("kept.txt"), "old\r\n");
+  EXPECT_EQ(FileNames(folder.Path()), (Lines{"kept.txt"}));
+}
+
+TEST(LineWriter, AssigningOverAnUncommittedWriterLeavesNothingBehind) {
+  TempFolder folder;
+  LineFiles files(folder.Path());
+  LineWriter writer = files.OpenForWriting("first.txt");
+  writer = files.OpenForWriting("second.txt");
+  writer.WriteLine("x");
+  writer.Commit();
+  EXPECT_EQ(FileNames(folder.Path()), (Lines{"second.txt"}));
+}
+
+TEST(LineWriter, UseAfterCommitFails) {
+  TempFolder folder;
+  LineWriter writer = LineFiles(folder.Path()).OpenForWriting("out.txt");
+  writer.Commit();
+  EXPECT_THROW(writer.WriteLine("late"), FileError);
+  EXPECT_THROW(writer.Commit(), FileError);
+  EXPECT_EQ(folder.Read("out.txt"), "");
+}
+
+TEST(LineWriter, ReadOnlyTargetIsRefused) {
+  TempFolder folder;
+  folder.Write("locked.txt", "old\r\n");
+  std::filesystem::permissions(folder / "locked.txt", std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::group_read);
+  EXPECT_THROW(LineFiles(folder.Path()).OpenForWriting("locked.txt"), FileError);
+  EXPECT_EQ(folder.Read("locked.txt"), "old\r\n");
+  EXPECT_EQ(FileNames(folder.Path()), (Lines{"locked.txt"}));
+}
+
+TEST(LineWriter, ReplacedFileKeepsItsPermissions) {
+  TempFolder folder;
+  folder.Write("plan.pln", "old\r\n");
+  const auto perms = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                     std::filesystem::perms::group_read;
+  std::filesystem::permissions(folder / "plan.pln", perms);
+  LineWriter writer = LineFiles(folder.Path()).OpenForWriting("plan.pln");
+  writer.Commit();
+  EXPECT_EQ(std::filesystem::status(folder / "plan.pln").permissions(), perms);
+}
+
+TEST(LineWriter, MissingFolderOrAFolderAsTargetIsAFileError) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder / "sub");
+  LineFiles files(folder.Path());
+  EXPECT_THROW(files.OpenForWriting("nowhere\\out.txt"), FileError);
+  EXPECT_THROW(files.OpenForWriting("sub"), FileError);
+  EXPECT_FALSE(folder.Exists("nowhere"));
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "sub"));
+}
+
+struct Call {
+  FileStep step;
+  std::string file;
+  friend bool operator==(const Call&, const Call&) = default;
+  friend void PrintTo(const Call& call, std::ostream* out) {
+    *out << static_cast<int>(call.step) << ':' << call.file;
+  }
+};
+
+TEST(FaultHook, IsCalledBeforeEveryStep) {
+  TempFolder folder;
+  folder.Write("in.txt", "a\r\nb\r\n");
+  LineFiles files(folder.Path());
+  std::vector<Call> calls;
+  files.SetFaultHook([&](FileStep step, const std::string& file) { calls.push_back({step, file}); });
+
+  LineReader reader = files.OpenForReading("in.txt");
+  while (!reader.AtEnd()) reader.ReadLine();
+  LineWriter writer = files.OpenForWriting("out.txt");
+  writer.WriteLine("x");
+  writer.WriteLine("y");
+  writer.Commit();
+
+  const std::vector<Call> expected{
+      {FileStep::OpenForReading, "in.txt"}, {FileStep::Read, "in.txt"},  {FileStep::Read, "in.txt"},
+      {FileStep::OpenForWriting, "out.txt"}, {FileStep::Write, "out.txt"}, {FileStep::Write, "out.txt"},
+      {FileStep::Flush, "out.txt"},          {FileStep::Rename, "out.txt"},
+  };
+  EXPECT_EQ(calls, expected);
+}
+
+TEST(FaultHook, AFailedWriteStepLeavesTheTargetAsItWas) {
+  for (FileStep failing : {FileStep::OpenForWriting, FileStep::Write, FileStep::Flush, FileStep::Rename}) {
+    TempFolder folder;
+    folder.Write("out.txt", "old\r\n");
+    LineFiles files(folder.Path());
+    files.SetFaultHook([failing](FileStep step, const std::string& file) {
+      if (step == failing) throw FileError(file, "made to fail");
+    });
+    EXPECT_THROW(
+        {
+          LineWriter writer = files.OpenForWriting("out.txt");
+          writer.WriteLine("new");
+          writer.Commit();
+        },
+        FileError)
+        << static_cast<int>(failing);
+    EXPECT_EQ(folder.Read("out.txt"), "old\r\n") << static_cast<int>(failing);
+    EXPECT_EQ(FileNames(folder.Path()), (Lines{"out.txt"})) << static_cast<int>(failing);
+  }
+}
+
+TEST(FaultHook, OpenFilesOutliveTheirLineFiles) {
+  TempFolder folder;
+  folder.Write("in.txt", "a\r\n");
+  std::vector<FileStep> steps;
+  auto [reader, writer] = [&] {
+    LineFiles files(folder.Path());
+    files.SetFaultHook([&](FileStep step, const std::string&) { steps.push_back(step); });
+    LineReader opened = files.OpenForReading("in.txt");
+    return std::pair(std::move(opened), files.OpenForWriting("out.txt"));
+  }();
+  EXPECT_EQ(reader.ReadLine(), "a");
+  writer.WriteLine("b");
+  writer.Commit();
+  EXPECT_EQ(steps, (std::vector<FileStep>{FileStep::OpenForReading, FileStep::OpenForWriting, FileStep::Read,
+                                          FileStep::Write, FileStep::Flush, FileStep::Rename}));
+}
+
+TEST(FaultHook, CanFailTheNthLineRead) {
+  TempFolder folder;
+  folder.Write("in.txt", "a\r\nb\r\nc\r\n");
+  LineFiles files(folder.Path());
+  int reads = 0;
+  files.SetFaultHook([&](FileStep step, const std::string& file) {
+    if (step == FileStep::Read && ++reads == 2) throw FileError(file, "made to fail");
+  });
+  LineReader reader = files.OpenForReading("in.txt");
+  EXPECT_EQ(reader.ReadLine(), "a");
+  EXPECT_THROW(reader.ReadLine(), FileError);
+}
+
+}  // namespace
+}  // namespace kestrune::flightfiles

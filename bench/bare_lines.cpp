@@ -65,13 +65,21 @@ std::uint64_t ReadLines(const std::filesystem::path& path) {
 
 void CopyLines(const std::vector<std::filesystem::path>& inputs, const std::filesystem::path& output) {
   File out = Open(output, "wb");
+  std::string pending;
+  pending.reserve(kBufferSize);
+  auto drain = [&] {
+    std::fwrite(pending.data(), 1, pending.size(), out.get());
+    pending.clear();
+  };
   for (const auto& input : inputs) {
     File in = Open(input, "rb");
-    ForEachLine(in.get(), [&out](std::string_view line) {
-      std::fwrite(line.data(), 1, line.size(), out.get());
-      std::fwrite("\r\n", 1, 2, out.get());
+    ForEachLine(in.get(), [&](std::string_view line) {
+      if (pending.size() + line.size() + 2 > kBufferSize) drain();
+      pending.append(line);
+      pending.append("\r\n");
     });
   }
+  drain();
   if (std::fflush(out.get()) != 0 || ::fsync(::fileno(out.get())) != 0)
     throw std::runtime_error("cannot write " + output.string());
 }

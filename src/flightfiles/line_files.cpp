@@ -189,7 +189,9 @@ LineWriter::LineWriter(FileHandle file, std::filesystem::path temporary,
       temporary_(std::move(temporary)),
       target_(std::move(target)),
       name_(std::move(name)),
-      hook_(std::move(hook)) {}
+      hook_(std::move(hook)) {
+  buffer_.reserve(kBufferSize);
+}
 
 LineWriter& LineWriter::operator=(LineWriter&& other) noexcept {
   if (this != &other) {
@@ -199,6 +201,7 @@ LineWriter& LineWriter::operator=(LineWriter&& other) noexcept {
     target_ = std::move(other.target_);
     name_ = std::move(other.name_);
     hook_ = std::move(other.hook_);
+    buffer_ = std::move(other.buffer_);
   }
   return *this;
 }
@@ -221,16 +224,31 @@ void LineWriter::Check(FileStep step) {
 
 void LineWriter::WriteLine(std::initializer_list<std::string_view> parts) {
   Check(FileStep::Write);
-  bool written = true;
-  for (std::string_view part : parts)
-    written = written && std::fwrite(part.data(), 1, part.size(), file_.get()) == part.size();
-  written = written && std::fwrite("\r\n", 1, 2, file_.get()) == 2;
-  if (!written)
+  for (std::string_view part : parts) Put(part);
+  Put("\r\n");
+}
+
+void LineWriter::Put(std::string_view bytes) {
+  if (buffer_.size() + bytes.size() > kBufferSize) Drain();
+  if (bytes.size() >= kBufferSize)
+    WriteToFile(bytes);  // a very long line goes straight through, never held whole
+  else
+    buffer_.append(bytes);
+}
+
+void LineWriter::Drain() {
+  WriteToFile(buffer_);
+  buffer_.clear();
+}
+
+void LineWriter::WriteToFile(std::string_view bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size())
     throw FileError(name_, "cannot be written (" + std::string(std::strerror(errno)) + ")");
 }
 
 void LineWriter::Commit() {
   Check(FileStep::Flush);
+  Drain();
   std::string error;
   if (!platform::FlushToDisk(file_.get(), error))
     throw FileError(name_, "cannot be written (" + error + ")");

@@ -131,6 +131,10 @@ class LineWriter {
 
  private:
   void Check(FileStep step);
+  // Lines gather in buffer_ and go to the file in large writes.
+  void Put(std::string_view bytes);
+  void Drain();
+  void WriteToFile(std::string_view bytes);
   // Closes and removes the temporary file of a writer that was not committed.
   void Discard() noexcept;
   void RemoveTemporary() const noexcept;
@@ -140,6 +144,7 @@ class LineWriter {
   std::filesystem::path target_;
   std::string name_;
   SharedFaultHook hook_;
+  std::string buffer_;
 };
 
 // Opens line files by their Windows-style names: relative ones against the working folder.

@@ -5,25 +5,10 @@
 
 #include "flightfiles/line_files.h"
 #include "fuzz_support.h"
+#include "split_lines.h"
 #include "testing/temp_folder.h"
 
 namespace {
-
-// CRLF, a lone LF or a lone CR ends a line; a last line without an end counts.
-std::vector<std::string_view> SplitLines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find_first_of("\r\n");
-    if (end == std::string_view::npos) {
-      lines.push_back(bytes);
-      break;
-    }
-    lines.push_back(bytes.substr(0, end));
-    const bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
-    bytes.remove_prefix(end + (crlf ? 2 : 1));
-  }
-  return lines;
-}
 
 constexpr std::size_t kReaderBuffer = 64 * 1024;
 
@@ -45,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bytes.append(input);
   folder.Write("lines.txt", bytes);
 
-  const std::vector<std::string_view> expected = SplitLines(bytes);
+  const std::vector<std::string_view> expected = fuzz::SplitLines(bytes);
   flightfiles::LineReader reader = files.OpenForReading("lines.txt");
   std::size_t count = 0;
   while (!reader.AtEnd()) {

@@ -1,0 +1,51 @@
+// The plan's cruising-altitude rewrite against its rule: every line back in its place with
+// CRLF, a "cruising" line replaced unless the line before it was, in the plan and in its
+// working copy alike.
+#include <string>
+
+#include "builder/plan_and_script.h"
+#include "fuzz_support.h"
+#include "split_lines.h"
+#include "testing/temp_folder.h"
+
+namespace {
+
+constexpr std::string_view kPlan = "FUZZ";
+
+std::string Expected(std::string_view plan, std::string_view altitude) {
+  std::string out;
+  bool replacedBefore = false;
+  for (std::string_view line : kestrune::fuzz::SplitLines(plan)) {
+    const bool replace = !replacedBefore && line.starts_with("cruising");
+    out += replace ? "cruising_altitude=" + std::string(altitude) : std::string(line);
+    out += "\r\n";
+    replacedBefore = replace;
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace kestrune;
+  static const testing::TempFolder folder;
+  static const flightfiles::LineFiles files(folder.Path());
+  static const std::string savedFlightFolder = (folder / "Flight Simulator Files").string() + "\\";
+
+  // The first line is the altitude the pilot typed; the rest is the plan.
+  std::string_view input = fuzz::Bytes(data, size);
+  const std::size_t split = input.find_first_of("\r\n");
+  const std::string_view altitude = input.substr(0, std::min(split, input.size()));
+  const std::string_view plan = split == std::string_view::npos ? "" : input.substr(split + 1);
+  folder.Write("Flight Simulator Files/FUZZ.pln", plan);
+
+  builder::AdventureValues values;
+  values.planName = kPlan;
+  values.cruisingAltitude = altitude;
+  builder::RewriteFlightPlan(files, savedFlightFolder, values);
+
+  const std::string expected = Expected(plan, altitude);
+  fuzz::Expect(folder.Read("Flight Simulator Files/FUZZ.pln") == expected, "the plan as the rule gives it");
+  fuzz::Expect(folder.Read("FUZZ.pln") == expected, "the working copy as the plan");
+  return 0;
+}

@@ -7,7 +7,6 @@
 #include "flightfiles/flight_plan.h"
 #include "fuzz_support.h"
 #include "split_lines.h"
-#include "testing/temp_folder.h"
 
 namespace {
 
@@ -24,9 +23,7 @@ bool IsWholeNumberText(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kestrune;
-  static const testing::TempFolder folder;
-  static const flightfiles::LineFiles files(folder.Path());
-  static const std::string savedFlightFolder = (folder / "Flight Simulator Files").string() + "\\";
+  const auto& [folder, files, savedFlightFolder] = fuzz::TheScratch();
 
   const std::string_view bytes = fuzz::Bytes(data, size);
   folder.Write("Flight Simulator Files/FUZZ.pln", bytes);

@@ -6,7 +6,6 @@
 #include "builder/plan_and_script.h"
 #include "fuzz_support.h"
 #include "split_lines.h"
-#include "testing/temp_folder.h"
 
 namespace {
 
@@ -28,9 +27,7 @@ std::string Expected(std::string_view plan, std::string_view altitude) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kestrune;
-  static const testing::TempFolder folder;
-  static const flightfiles::LineFiles files(folder.Path());
-  static const std::string savedFlightFolder = (folder / "Flight Simulator Files").string() + "\\";
+  const auto& [folder, files, savedFlightFolder] = fuzz::TheScratch();
 
   // The first line is the altitude the pilot typed; the rest is the plan.
   std::string_view input = fuzz::Bytes(data, size);

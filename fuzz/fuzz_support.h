@@ -5,9 +5,25 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
+#include "flightfiles/line_files.h"
+#include "testing/temp_folder.h"
+
 namespace kestrune::fuzz {
+
+// One working folder for the whole run, with its saved-flight folder as the program names it.
+struct Scratch {
+  testing::TempFolder folder;
+  flightfiles::LineFiles files{folder.Path()};
+  std::string savedFlightFolder = (folder / "Flight Simulator Files").string() + "\\";
+};
+
+inline const Scratch& TheScratch() {
+  static const Scratch scratch;
+  return scratch;
+}
 
 inline std::string_view Bytes(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};

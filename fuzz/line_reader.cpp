@@ -6,7 +6,6 @@
 #include "flightfiles/line_files.h"
 #include "fuzz_support.h"
 #include "split_lines.h"
-#include "testing/temp_folder.h"
 
 namespace {
 
@@ -16,8 +15,8 @@ constexpr std::size_t kReaderBuffer = 64 * 1024;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kestrune;
-  static const testing::TempFolder folder;
-  static const flightfiles::LineFiles files(folder.Path());
+  const testing::TempFolder& folder = fuzz::TheScratch().folder;
+  const flightfiles::LineFiles& files = fuzz::TheScratch().files;
 
   std::string bytes;
   std::string_view input = fuzz::Bytes(data, size);

@@ -8,7 +8,6 @@
 #include "fuzz_support.h"
 #include "performance/profiles.h"
 #include "shell/program.h"
-#include "testing/temp_folder.h"
 
 namespace {
 
@@ -39,15 +38,13 @@ class Counting : public toolkit::MessagePresenter {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const testing::TempFolder folder;
-  static const flightfiles::LineFiles files(folder.Path());
-  static const std::string savedFlightFolder = (folder / "Flight Simulator Files").string() + "\\";
+  const auto& [folder, files, savedFlightFolder] = fuzz::TheScratch();
   static Counting presenter;
-  static const bool prepared = [] {
-    folder.Write("lib/veltrana.abl", "head\r\n");
-    folder.Write("veltrana.ini", savedFlightFolder + "\r\n");
+  static const bool prepared = [](const fuzz::Scratch& scratch) {
+    scratch.folder.Write("lib/veltrana.abl", "head\r\n");
+    scratch.folder.Write("veltrana.ini", scratch.savedFlightFolder + "\r\n");
     return true;
-  }();
+  }(fuzz::TheScratch());
   (void)prepared;
 
   const std::string bytes(fuzz::Bytes(data, size));

@@ -6,7 +6,6 @@
 #include "builder/saved_flight_rewrite.h"
 #include "fuzz_support.h"
 #include "split_lines.h"
-#include "testing/temp_folder.h"
 
 namespace {
 
@@ -23,9 +22,7 @@ bool HasLineStarting(const std::vector<std::string_view>& lines, std::string_vie
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kestrune;
   using performance::TankBlockKind;
-  static const testing::TempFolder folder;
-  static const flightfiles::LineFiles files(folder.Path());
-  static const std::string savedFlightFolder = (folder / "Flight Simulator Files").string() + "\\";
+  const auto& [folder, files, savedFlightFolder] = fuzz::TheScratch();
 
   if (size == 0) return 0;
   // The first byte picks the tank block and the engine-off option.

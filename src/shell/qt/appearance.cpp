@@ -54,9 +54,16 @@ QFont FontOf(const toolkit::Font& font) {
 
 void LoadBundledFonts() {
   const QDir wineFonts("/usr/share/wine/fonts");
-  for (const char* file : {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"}) {
+  for (const char* file : {"tahoma.ttf", "tahomabd.ttf"}) {
     if (wineFonts.exists(file)) QFontDatabase::addApplicationFont(wineFonts.filePath(file));
   }
+  // The nearest faces, in order, for families that are seldom installed. Wine's MS Sans Serif
+  // is left out: it only draws the small bitmap sizes well.
+  QFont::insertSubstitutions("Haettenschweiler", {"Impact", "Nimbus Sans Narrow", "Liberation Sans Narrow",
+                                                  "DejaVu Sans Condensed"});
+  QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans", "Nimbus Sans",
+                                               "DejaVu Sans"});
+  QFont::insertSubstitutions("Tahoma", {"Verdana", "DejaVu Sans"});
 }
 
 }  // namespace kestrune::qt

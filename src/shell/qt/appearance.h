@@ -34,8 +34,8 @@ QColor ColourOf(const toolkit::Colour& colour);
 // The design's font; a family that is not installed falls back to the nearest face.
 QFont FontOf(const toolkit::Font& font);
 
-// Faces the designs name that fontconfig does not find by itself (Tahoma, MS Sans Serif from
-// the Wine fonts, where installed). Call once, after the QApplication exists.
+// Loads Tahoma from the Wine fonts where installed (fontconfig does not look there) and names
+// the nearest faces for the designs' other families. Call once, after the QApplication exists.
 void LoadBundledFonts();
 
 }  // namespace kestrune::qt

@@ -26,6 +26,10 @@ class FolderListWidget : public QTreeWidget {
   FolderListWidget(std::function<void(const std::string&)> open, QWidget* parent);
   void ShowFolder(std::string_view folder);
 
+ protected:
+  // A folder list shows its levels by indentation alone, with no branch marks.
+  void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+
  private:
   std::function<void(const std::string&)> open_;
 };

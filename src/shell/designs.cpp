@@ -227,14 +227,19 @@ void ApplyDifferences(FormDesign& design, std::string_view form) {
   }
 }
 
+FormDesign Window(std::string name, std::string caption, int width, int height) {
+  FormDesign design;
+  design.name = std::move(name);
+  design.caption = std::move(caption);
+  design.width = width;
+  design.height = height;
+  return design;
+}
+
 }  // namespace
 
 FormDesign SetupFormDesign() {
-  FormDesign design;
-  design.name = "Form1";
-  design.caption = "Kestrune Setup";
-  design.width = 6900;
-  design.height = 4620;
+  FormDesign design = Window("Form1", "Kestrune Setup", 6900, 4620);
   design.centred = true;
   ControlDesign setPath = Control("Command1", ControlKind::CaptionButton, 5280, 3825, 885, 405);
   setPath.caption = "Set Path";
@@ -248,11 +253,7 @@ FormDesign SetupFormDesign() {
 }
 
 FormDesign MainInterfaceDesign() {
-  FormDesign design;
-  design.name = "Form2";
-  design.caption = "Veltrana - Main Interface";
-  design.width = 11880;
-  design.height = 8595;
+  FormDesign design = Window("Form2", "Veltrana - Main Interface", 11880, 8595);
   design.icon = true;
   design.background = kWindow;
   ControlDesign picture1 = Picture("Picture1", "", -15, -15, 11850, 8550, "");
@@ -284,11 +285,7 @@ FormDesign MainInterfaceDesign() {
 }
 
 FormDesign AircraftFormDesign(std::string_view form) {
-  FormDesign design;
-  design.name = std::string(form);
-  design.caption = "Veltrana - Kestrune";
-  design.width = 11880;
-  design.height = 8490;
+  FormDesign design = Window(std::string(form), "Veltrana - Kestrune", 11880, 8490);
   design.centred = true;
   design.icon = true;
   design.background = kWhite;

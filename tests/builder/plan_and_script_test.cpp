@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+
 #include <functional>
 
 #include "flightfiles/line_files.h"
@@ -89,7 +92,10 @@ TEST(RewriteFlightPlan, PlanSpeltInOtherCaseIsRewrittenInPlace) {
   work.WriteLines("saved/plan7.PLN", {"cruising_altitude=1"});
   RewriteFlightPlan(flightfiles::LineFiles(work.Path()), "saved\\", SampleValues());
   EXPECT_EQ(work.Read("saved/plan7.PLN"), CrLf({"cruising_altitude=35000"}));
-  EXPECT_FALSE(work.Exists("saved/PLAN7.pln"));
+  // One file only: no second plan spelt as the saved flight names it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work / "saved"),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 struct ScriptCase {

@@ -242,6 +242,9 @@ TEST(LineWriter, ReadOnlyTargetIsRefused) {
 }
 
 TEST(LineWriter, ReplacedFileKeepsItsPermissions) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps a read-only flag alone, whose refusal is tested above";
+#endif
   TempFolder folder;
   folder.Write("plan.pln", "old\r\n");
   const auto perms = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |

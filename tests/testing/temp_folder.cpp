@@ -1,5 +1,7 @@
 #include "testing/temp_folder.h"
 
+#include "flightfiles/platform_files.h"
+
 #include <atomic>
 #include <fstream>
 #include <random>
@@ -34,8 +36,12 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path_, ec);
 }
 
+std::filesystem::path TempFolder::operator/(std::string_view name) const {
+  return path_ / flightfiles::platform::PathFromBytes(name);
+}
+
 void TempFolder::Write(std::string_view relative, std::string_view bytes) const {
-  const auto file = path_ / std::string(relative);
+  const auto file = *this / relative;
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -47,11 +53,11 @@ void TempFolder::WriteLines(std::string_view relative, const std::vector<std::st
 }
 
 std::string TempFolder::Read(std::string_view relative) const {
-  return ReadBytes(path_ / std::string(relative));
+  return ReadBytes(*this / relative);
 }
 
 bool TempFolder::Exists(std::string_view relative) const {
-  return std::filesystem::exists(path_ / std::string(relative));
+  return std::filesystem::exists(*this / relative);
 }
 
 std::string CrLf(const std::vector<std::string>& lines) {

@@ -16,7 +16,8 @@ class TempFolder {
   ~TempFolder();
 
   const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path operator/(std::string_view name) const { return path_ / std::string(name); }
+  // name: bytes in the user's code page, as the program holds file names.
+  std::filesystem::path operator/(std::string_view name) const;
 
   // Writes bytes exactly as given, making the folders on the way.
   void Write(std::string_view relative, std::string_view bytes) const;

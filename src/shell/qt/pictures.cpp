@@ -1,0 +1,238 @@
+#include "pictures.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include "cp1252.h"
+
+namespace kestrune::qt {
+namespace {
+
+const QColor kNavy(0, 0, 128);
+const QColor kGreen(0, 128, 0);
+const QColor kRed(255, 0, 0);
+
+QFont PictureFont(int pixels, bool italic = false) {
+  QFont font("Tahoma");
+  font.setPixelSize(pixels);
+  font.setBold(true);
+  font.setItalic(italic);
+  return font;
+}
+
+QPixmap Blank(int width, int height, const QColor& fill) {
+  QPixmap pixmap(width, height);
+  pixmap.fill(fill);
+  return pixmap;
+}
+
+void PaintSky(QPainter& p, const QRectF& area, const QColor& top, const QColor& horizon) {
+  QLinearGradient sky(area.topLeft(), area.bottomLeft());
+  sky.setColorAt(0, top);
+  sky.setColorAt(1, horizon);
+  p.fillRect(area, sky);
+}
+
+void PaintCloud(QPainter& p, QPointF centre, double width, double height, int alpha) {
+  p.setPen(Qt::NoPen);
+  for (int puff = 0; puff < 5; ++puff) {
+    const double x = centre.x() + (puff - 2) * width / 5;
+    const double y = centre.y() - ((puff % 2) ? height / 4 : 0);
+    const double r = height * (puff == 2 ? 0.75 : 0.55);
+    QRadialGradient glow(QPointF(x, y), r);
+    glow.setColorAt(0, QColor(255, 255, 255, alpha));
+    glow.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setBrush(glow);
+    p.drawEllipse(QPointF(x, y), r * 1.4, r);
+  }
+}
+
+// A swept wing pair seen from above, centred on the origin and pointing up.
+QPainterPath Wings(double span, double chord) {
+  QPainterPath path;
+  path.moveTo(0, -chord);
+  path.lineTo(span / 2, chord * 0.6);
+  path.lineTo(span / 2 - chord * 0.5, chord * 0.8);
+  path.lineTo(0, chord * 0.1);
+  path.lineTo(-span / 2 + chord * 0.5, chord * 0.8);
+  path.lineTo(-span / 2, chord * 0.6);
+  path.closeSubpath();
+  return path;
+}
+
+void PaintEmblemDisc(QPainter& p, QPointF centre, double radius) {
+  p.setPen(QPen(kGreen, radius / 10));
+  p.setBrush(kNavy);
+  p.drawEllipse(centre, radius, radius);
+  p.setPen(QPen(Qt::white, radius / 30));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(centre, radius * 0.8, radius * 0.8);
+  p.save();
+  p.translate(centre);
+  p.rotate(-20);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::white);
+  p.drawPath(Wings(radius * 1.3, radius * 0.45));
+  p.setBrush(kGreen);
+  p.drawEllipse(QPointF(0, -radius * 0.1), radius * 0.08, radius * 0.45);
+  p.restore();
+}
+
+QPixmap Emblem() {
+  QPixmap pixmap = Blank(149, 114, Qt::white);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  PaintEmblemDisc(p, QPointF(74.5, 46), 40);
+  p.setPen(kNavy);
+  p.setFont(PictureFont(13));
+  p.drawText(QRectF(0, 92, 149, 20), Qt::AlignCenter, "VELTRANA");
+  return pixmap;
+}
+
+QPixmap Logo() {
+  QPixmap pixmap = Blank(309, 81, Qt::white);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath swoosh;
+  swoosh.moveTo(12, 66);
+  swoosh.cubicTo(90, 40, 200, 78, 298, 44);
+  swoosh.cubicTo(200, 86, 90, 56, 12, 66);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kGreen);
+  p.drawPath(swoosh);
+  p.setPen(kNavy);
+  p.setFont(PictureFont(42, true));
+  p.drawText(QRectF(0, 0, 309, 56), Qt::AlignCenter, "Veltrana");
+  p.save();
+  p.translate(284, 22);
+  p.rotate(45);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kGreen);
+  p.drawPath(Wings(26, 9));
+  p.restore();
+  return pixmap;
+}
+
+// An airliner seen from the side, climbing to the right.
+void PaintAirliner(QPainter& p) {
+  p.save();
+  p.translate(230, 118);
+  p.rotate(-8);
+  p.setPen(QPen(QColor(90, 100, 120), 1));
+
+  QPainterPath farWing;
+  farWing.moveTo(10, -6);
+  farWing.lineTo(-40, -44);
+  farWing.lineTo(-52, -44);
+  farWing.lineTo(-24, -4);
+  p.setBrush(QColor(170, 178, 190));
+  p.drawPath(farWing);
+
+  QPainterPath fin;
+  fin.moveTo(-118, -10);
+  fin.lineTo(-150, -62);
+  fin.lineTo(-132, -62);
+  fin.lineTo(-92, -10);
+  p.setBrush(kNavy);
+  p.drawPath(fin);
+
+  QPainterPath body;
+  body.moveTo(-160, -6);
+  body.cubicTo(-150, -16, -120, -16, -100, -16);
+  body.lineTo(120, -16);
+  body.cubicTo(150, -16, 168, -6, 170, 2);
+  body.cubicTo(166, 12, 150, 16, 120, 16);
+  body.lineTo(-100, 16);
+  body.cubicTo(-130, 14, -150, 6, -160, -6);
+  QLinearGradient shine(0, -16, 0, 16);
+  shine.setColorAt(0, Qt::white);
+  shine.setColorAt(0.6, QColor(232, 236, 242));
+  shine.setColorAt(1, QColor(180, 188, 200));
+  p.setBrush(shine);
+  p.drawPath(body);
+
+  p.setPen(Qt::NoPen);
+  p.setBrush(kGreen);
+  p.drawRect(QRectF(-96, 4, 210, 3));
+  p.setBrush(kNavy);
+  for (int x = -84; x < 116; x += 8) p.drawRoundedRect(QRectF(x, -9, 4, 5), 1.5, 1.5);
+  p.drawRect(QRectF(146, -8, 12, 5));
+
+  p.setPen(QPen(QColor(90, 100, 120), 1));
+  QPainterPath nearWing;
+  nearWing.moveTo(30, 6);
+  nearWing.lineTo(-38, 62);
+  nearWing.lineTo(-54, 62);
+  nearWing.lineTo(-16, 8);
+  p.setBrush(QColor(200, 206, 216));
+  p.drawPath(nearWing);
+  QPainterPath stabiliser;
+  stabiliser.moveTo(-128, 2);
+  stabiliser.lineTo(-158, 20);
+  stabiliser.lineTo(-146, 20);
+  stabiliser.lineTo(-110, 4);
+  p.drawPath(stabiliser);
+
+  p.setBrush(QColor(150, 158, 172));
+  p.drawRoundedRect(QRectF(-6, 18, 38, 13), 6, 6);
+  p.setBrush(QColor(60, 64, 72));
+  p.drawEllipse(QRectF(28, 18, 5, 13));
+  p.restore();
+}
+
+QPixmap Photograph() {
+  QPixmap pixmap(448, 230);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  PaintSky(p, QRectF(0, 0, 448, 230), QColor(30, 80, 160), QColor(190, 215, 240));
+  QRadialGradient sun(QPointF(380, 40), 90);
+  sun.setColorAt(0, QColor(255, 250, 220, 220));
+  sun.setColorAt(1, QColor(255, 250, 220, 0));
+  p.fillRect(pixmap.rect(), sun);
+  PaintCloud(p, QPointF(80, 50), 120, 26, 150);
+  PaintCloud(p, QPointF(330, 90), 150, 22, 110);
+  PaintAirliner(p);
+  for (int i = 0; i < 9; ++i) PaintCloud(p, QPointF(i * 56.0, 214 - (i % 3) * 6), 110, 34, 235);
+  return pixmap;
+}
+
+}  // namespace
+
+QPixmap ButtonPicture(std::string_view caption) {
+  QPixmap pixmap(kButtonPictureWidth, kButtonPictureHeight);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  PaintSky(p, QRectF(pixmap.rect()), QColor(120, 180, 235), QColor(225, 242, 255));
+  PaintCloud(p, QPointF(28, 19), 40, 7, 160);
+  PaintCloud(p, QPointF(104, 6), 36, 6, 140);
+  p.setPen(kRed);
+  p.setFont(PictureFont(12));
+  p.drawText(pixmap.rect(), Qt::AlignCenter, BytesToText(caption));
+  return pixmap;
+}
+
+QPixmap NamedPicture(std::string_view name) {
+  if (name == "emblem") return Emblem();
+  if (name == "logo") return Logo();
+  if (name == "photograph") return Photograph();
+  return {};
+}
+
+QIcon ApplicationIcon() {
+  QIcon icon;
+  for (int size : {16, 32, 48}) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    PaintEmblemDisc(p, QPointF(size / 2.0, size / 2.0), size * 0.44);
+    p.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
+}  // namespace kestrune::qt

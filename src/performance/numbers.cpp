@@ -42,6 +42,22 @@ std::string TrimFraction(std::string text) {
   return mantissa + tail;
 }
 
+// A number of 16 digits or more before the point, from its 15-digit scientific text, as
+// digits alone: an exponent would read back through ParseNumber as its mantissa, and a tank
+// fill far above 100 would pass the range check.
+std::string WholeDigits(std::string_view scientific) {
+  const auto exponentAt = scientific.find('e');
+  int exponent = 0;
+  std::from_chars(scientific.data() + exponentAt + 1 + (scientific[exponentAt + 1] == '+'),
+                  scientific.data() + scientific.size(), exponent);
+  std::string digits;
+  for (char c : scientific.substr(0, exponentAt))
+    if (c != '.') digits.push_back(c);
+  const std::size_t significant = digits.size() - (digits.front() == '-');
+  digits.append(static_cast<std::size_t>(exponent + 1) - significant, '0');
+  return digits;
+}
+
 }  // namespace
 
 double ParseNumber(std::string_view text) {
@@ -98,8 +114,10 @@ std::string NumberToText(double value, char decimalSeparator) {
     return ShortestText(rounded, std::chars_format::fixed, 0);
 
   const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(rounded))));
-  if (magnitude >= 15 || magnitude < -15) {
-    // Far from the point: an exponent form that TextToNumber reads back.
+  if (magnitude >= 15) return WholeDigits(scientific);
+  if (magnitude < -15) {
+    // Far behind the point: an exponent form that TextToNumber reads back. Only fuel on board
+    // can get there, and only TextToNumber reads it.
     return WithSeparator(TrimFraction(scientific), decimalSeparator);
   }
   const int decimals = 14 - magnitude;

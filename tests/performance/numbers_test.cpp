@@ -88,6 +88,15 @@ TEST_P(NumbersUnderLocale, NumberToTextUsesTheGivenSeparatorAnd15Digits) {
   EXPECT_EQ(NumberToText(1234567.0000000001, '.'), "1234567");  // whole after the rounding
 }
 
+TEST_P(NumbersUnderLocale, NumberToTextWritesHugeWholeNumbersAsDigitsThatParseBack) {
+  // An exponent would read back through ParseNumber as its mantissa alone.
+  EXPECT_EQ(NumberToText(1e30, ','), "1" + std::string(30, '0'));
+  EXPECT_EQ(NumberToText(-1.5e20, '.'), "-15" + std::string(19, '0'));
+  EXPECT_EQ(NumberToText(1234567890123456789.0, '.'), "1234567890123460000");
+  for (double value : {1e15, 1e30, -2.5e200, 9.87654321e100})
+    EXPECT_EQ(ParseNumber(NumberToText(value, ',')), value) << value;
+}
+
 TEST_P(NumbersUnderLocale, TextToNumberReadsBackWhatNumberToTextWrote) {
   const double values[] = {532.8, 3150, -20, 0.3, 1.0 / 3, 28580.225, 1e20, -1e-20, 123456.789012345};
   for (char separator : {'.', ','}) {

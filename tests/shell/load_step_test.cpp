@@ -49,6 +49,16 @@ TEST(LoadStep, AFillAboveAHundredIsRefusedInTheBoxButCountsAsRead) {
   EXPECT_EQ(FuelAndSpeeds(driver, "A320"), (Shown{"4750", "134", "145", "160"}));
 }
 
+TEST(LoadStep, AFillOfThirtyDigitsIsRefusedLikeAnyFillAboveAHundred) {
+  ProgramDriver driver;
+  const std::string huge = "1" + std::string(29, '0');
+  driver.WriteSavedFlight(SavedFlight("P", "Airbus A320-200 Veltrana", huge, "50", "50"));
+  driver.WritePlan("P", FlightPlan());
+  EXPECT_EQ(driver.StartAndLoad(), (Messages{kRange, "Flight Plan P Loaded"}));
+  EXPECT_EQ(driver.Text("A320", "Text8"), "100");
+  EXPECT_EQ(driver.Text("A320", "FuelOnBoard"), "16" + std::string(29, '0'));
+}
+
 TEST(LoadStep, B747ShowsTheWholeTotalPercentage) {
   const struct {
     const char* fill;

@@ -2,8 +2,11 @@
 // a clear message or what the program is meant to do, the program runs on, the saved flight
 // keeps every byte, and the plan changes at most by its cruising line.
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <grp.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -267,6 +270,10 @@ TEST(HostileFolders, ReadOnlyFlightPlanIsLeftAsItWas) {
        [](ProgramDriver& d) { EXPECT_FALSE(d.Work().Exists("lib/PLAN.abl")); }});
 }
 
+#ifndef _WIN32
+// Windows takes a folder's read-only flag as a hint only: files are still created in it, so
+// the read-only working folder is a case of permission bits.
+
 // Every file below a folder with its bytes.
 std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
   std::map<std::string, std::string> files;
@@ -326,6 +333,7 @@ TEST(HostileFolders, ReadOnlyWorkingFolderIsReportedAndNothingIsWritten) {
   std::filesystem::permissions(driver.Work().Path(), std::filesystem::perms::owner_all);
   EXPECT_EQ(Snapshot(driver.Work().Path()), before);
 }
+#endif
 
 }  // namespace
 }  // namespace kestrune::testing

@@ -1,6 +1,5 @@
 #include "load_step.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,33 +14,26 @@ namespace {
 
 using performance::AircraftProfile;
 
-// Turns what the saved flight holds into box writes, fuel on board after every line. The
-// text of fuel on board is worked out again only when a fill has changed, and the box is
-// looked up again only after a write that may have run other handlers.
+// Turns what the saved flight holds into box writes, fuel on board after every line.
 class FormFiller : public SavedFlightEvents {
  public:
   FormFiller(toolkit::Form& form, const AircraftProfile& profile)
       : form_(form), profile_(profile), fills_(profile.tanksRead.size(), 0.0) {}
 
-  void PlanName(std::string_view planName) override {
-    fuelBox_ = nullptr;
-    form_.Text("Text1").SetText(planName);
-  }
-  void AircraftTitle(std::string_view title) override {
-    fuelBox_ = nullptr;
-    form_.Text("Combo1").SetText(title);
-  }
+  void PlanName(std::string_view planName) override { form_.Text("Text1").SetText(planName); }
+  void AircraftTitle(std::string_view title) override { form_.Text("Combo1").SetText(title); }
   void TankFill(std::size_t tank, double fill) override {
-    fuelBox_ = nullptr;
     fills_[tank] = fill;
-    fuelText_.reset();
+    fuelShown_ = false;  // a new sum, and the box's rule may write fuel on board too
     const std::string_view box = profile_.tanksRead[tank].box;
     if (!box.empty()) form_.Text(box).SetText(Show(fill));
   }
   void LineEnd() override {
-    if (!fuelText_) fuelText_ = Show(performance::ComputeFuelOnBoard(profile_, fills_));
-    if (!fuelBox_) fuelBox_ = &form_.Text(performance::kFuelOnBoardBox);
-    fuelBox_->SetText(*fuelText_);
+    // Until a fill changes, fuel on board already shows this sum; writing the same text again
+    // into a box that has no rule would change nothing anyone sees.
+    if (fuelShown_) return;
+    form_.Text(performance::kFuelOnBoardBox).SetText(Show(performance::ComputeFuelOnBoard(profile_, fills_)));
+    fuelShown_ = true;
   }
 
  private:
@@ -52,8 +44,7 @@ class FormFiller : public SavedFlightEvents {
   toolkit::Form& form_;
   const AircraftProfile& profile_;
   std::vector<double> fills_;
-  std::optional<std::string> fuelText_;
-  toolkit::TextBox* fuelBox_ = nullptr;
+  bool fuelShown_ = false;
 };
 
 // A step that finds no number in FuelOnBoard fails like a file step of its stage.

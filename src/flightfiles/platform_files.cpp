@@ -17,7 +17,6 @@
 #include <windows.h>
 #undef ReplaceFile  // windows.h's macro for ReplaceFileA/W would rename ours
 #else
-#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -120,18 +119,8 @@ bool ReplaceFile(const std::filesystem::path& source, const std::filesystem::pat
                  std::string& error) {
   std::error_code ec;
   std::filesystem::rename(source, target, ec);
-  if (ec) {
-    error = ec.message();
-    return false;
-  }
-  // The rename itself lasts only once the folder that holds it is on the disk.
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (descriptor >= 0) {
-    ::fsync(descriptor);
-    ::close(descriptor);
-  }
-  return true;
+  if (ec) error = ec.message();
+  return !ec;
 }
 
 #endif

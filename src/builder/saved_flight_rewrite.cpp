@@ -179,8 +179,12 @@ bool Acts(const RewriteRule& rule, std::string_view hand, const AdventureValues&
 // One pass: a fresh line meets the rules in order; a line a rule reads in place of the one it
 // replaced meets only the rules after it.
 void RewritePass(LineReader& in, LineWriter& out, const AdventureValues& values,
-                 std::span<const TankLine> block) {
+                 std::span<const TankLine> block, const flightfiles::KeyStarts& ruleStarts) {
   std::string_view hand = in.ReadLine();
+  if (!ruleStarts.MayCarryKey(hand)) {  // no rule's key and no "[Main]"
+    out.WriteLine(hand);
+    return;
+  }
   for (const RewriteRule& rule : kRules) {
     if (!Acts(rule, hand, values)) continue;
     const std::optional<std::string_view> next = Apply(rule, hand, in, out, values, block);
@@ -200,7 +204,10 @@ void RewriteSavedFlight(const flightfiles::LineFiles& files, std::string_view sa
   LineReader in = files.OpenForReading(SavedFlightFile(savedFlightFolder));
   LineWriter out = files.OpenForWriting(CompiledFlightFile(values.planName));
   const std::span<const TankLine> block = BlockOf(tankBlock);
-  while (!in.AtEnd()) RewritePass(in, out, values, block);
+  flightfiles::KeyStarts ruleStarts;
+  for (const RewriteRule& rule : kRules) ruleStarts.Add(rule.key);
+  ruleStarts.Add(kMainSection);
+  while (!in.AtEnd()) RewritePass(in, out, values, block, ruleStarts);
   in.Close();
   out.Commit();
 }

@@ -22,8 +22,7 @@ std::vector<std::string> SixTanks(std::string_view fill) {
 
 TEST(LoadStep, ThreeTankFormShowsFillsFuelSpeedsAndRoute) {
   ProgramDriver driver;
-  driver.WriteSavedFlight(SavedFlight("PLAN7", "Airbus A320-200 Veltrana", "50", "50", "50"));
-  driver.WritePlan("PLAN7", FlightPlan());
+  driver.WriteFlightAndPlan("PLAN7", "Airbus A320-200 Veltrana", "50", "50", "50");
   EXPECT_EQ(driver.StartAndLoad(), Messages{"Flight Plan PLAN7 Loaded"});
   EXPECT_EQ(FuelAndSpeeds(driver, "A320"), (Shown{"3150", "131", "142", "157"}));
   const std::pair<const char*, const char*> boxes[] = {
@@ -42,8 +41,7 @@ TEST(LoadStep, ThreeTankFormShowsFillsFuelSpeedsAndRoute) {
 
 TEST(LoadStep, AFillAboveAHundredIsRefusedInTheBoxButCountsAsRead) {
   ProgramDriver driver;
-  driver.WriteSavedFlight(SavedFlight("P", "Airbus A320-200 Veltrana", "150", "50", "50"));
-  driver.WritePlan("P", FlightPlan());
+  driver.WriteFlightAndPlan("P", "Airbus A320-200 Veltrana", "150", "50", "50");
   EXPECT_EQ(driver.StartAndLoad(), (Messages{kRange, "Flight Plan P Loaded"}));
   EXPECT_EQ(driver.Text("A320", "Text8"), "100");
   EXPECT_EQ(FuelAndSpeeds(driver, "A320"), (Shown{"4750", "134", "145", "160"}));
@@ -52,8 +50,7 @@ TEST(LoadStep, AFillAboveAHundredIsRefusedInTheBoxButCountsAsRead) {
 TEST(LoadStep, AFillOfThirtyDigitsIsRefusedLikeAnyFillAboveAHundred) {
   ProgramDriver driver;
   const std::string huge = "1" + std::string(29, '0');
-  driver.WriteSavedFlight(SavedFlight("P", "Airbus A320-200 Veltrana", huge, "50", "50"));
-  driver.WritePlan("P", FlightPlan());
+  driver.WriteFlightAndPlan("P", "Airbus A320-200 Veltrana", huge, "50", "50");
   EXPECT_EQ(driver.StartAndLoad(), (Messages{kRange, "Flight Plan P Loaded"}));
   EXPECT_EQ(driver.Text("A320", "Text8"), "100");
   EXPECT_EQ(driver.Text("A320", "FuelOnBoard"), "16" + std::string(29, '0'));
@@ -129,8 +126,7 @@ TEST(LoadStep, AnEmptySavedFlightFailsOnB747AndWritesNothingElsewhere) {
 
 TEST(LoadStep, AMissingPlanKeepsTheRouteOfTheLastRunAndThisRunsTankWork) {
   ProgramDriver driver;
-  driver.WriteSavedFlight(SavedFlight("P1", "Boeing 777-300 Veltrana", "50", "50", "50"));
-  driver.WritePlan("P1", FlightPlan());
+  driver.WriteFlightAndPlan("P1", "Boeing 777-300 Veltrana", "50", "50", "50");
   driver.StartAndLoad();
   driver.WriteSavedFlight(SavedFlight("P2", "MD-80 Veltrana", "10", "20", "30"));
   driver.Click("B777", "Command7");
@@ -159,8 +155,7 @@ TEST(LoadStep, AGpsLineAtTheEndFailsAfterTheEarlierLinesAndFailsAgainOnReload) {
 
 TEST(LoadStep, WithoutAGpsLineThePlanIsDotPlnAndTheOldPlanNameStays) {
   ProgramDriver driver;
-  driver.WriteSavedFlight(SavedFlight("P1", "MD-11 Veltrana", "50", "50", "50"));
-  driver.WritePlan("P1", FlightPlan());
+  driver.WriteFlightAndPlan("P1", "MD-11 Veltrana", "50", "50", "50");
   driver.StartAndLoad();
   driver.WriteSavedFlight({"Aircraft=MD-11 Veltrana", "Center=10"});
   driver.Click("md11", "Command7");
@@ -174,8 +169,7 @@ TEST(LoadStep, WithoutAGpsLineThePlanIsDotPlnAndTheOldPlanNameStays) {
 
 TEST(LoadStep, AReloadOverwritesOnlyTheBoxesWhoseKeysTheFileHolds) {
   ProgramDriver driver;
-  driver.WriteSavedFlight(SavedFlight("P1", "Airbus A320-200 Veltrana", "50", "50", "50"));
-  driver.WritePlan("P1", FlightPlan());
+  driver.WriteFlightAndPlan("P1", "Airbus A320-200 Veltrana", "50", "50", "50");
   driver.StartAndLoad();
   driver.Type("A320", "Text8", "70");
   driver.Type("A320", "Text9", "80");
@@ -197,8 +191,7 @@ TEST(LoadStep, NoTankKeysGiveNoFuelAndTheIntercepts) {
 
 TEST(LoadStep, B777AndB767LoadedFromOneFileShowTheSameNumbers) {
   ProgramDriver driver;
-  driver.WriteSavedFlight(SavedFlight("P1", "Boeing 767-300 Veltrana", "50.5", "37", "81"));
-  driver.WritePlan("P1", FlightPlan());
+  driver.WriteFlightAndPlan("P1", "Boeing 767-300 Veltrana", "50.5", "37", "81");
   driver.StartAndLoad();
   driver.Form("B777").Show();
   EXPECT_EQ(FuelAndSpeeds(driver, "B777"), FuelAndSpeeds(driver, "B767"));

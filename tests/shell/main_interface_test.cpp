@@ -72,8 +72,7 @@ TEST(MainInterface, CompileAdventureOnlyReminds) {
 
 TEST(MainInterface, AHiddenFormComesBackAsItWasWithoutALoad) {
   ProgramDriver driver;
-  driver.WriteSavedFlight(SavedFlight("P1", "Boeing 777-300 Veltrana", "50", "50", "50"));
-  driver.WritePlan("P1", FlightPlan());
+  driver.WriteFlightAndPlan("P1", "Boeing 777-300 Veltrana", "50", "50", "50");
   driver.StartAndLoad();
   driver.Type("B777", "Text4", "12000");
   driver.Form("B777").Check("Check2").Click();
@@ -91,8 +90,7 @@ TEST(MainInterface, AHiddenFormComesBackAsItWasWithoutALoad) {
 
 TEST(MainInterface, ClosingAnAircraftFormUnloadsIt) {
   ProgramDriver driver;
-  driver.WriteSavedFlight(SavedFlight("P1", "MD-80 Veltrana", "50", "50", "50"));
-  driver.WritePlan("P1", FlightPlan());
+  driver.WriteFlightAndPlan("P1", "MD-80 Veltrana", "50", "50", "50");
   driver.StartAndLoad();
   driver.Form("MD80").Check("Check1").Click();
   driver.Form("Form2").Show();  // another window stays, so the program goes on
@@ -106,8 +104,7 @@ TEST(MainInterface, ClosingAnAircraftFormUnloadsIt) {
 
 TEST(MainInterface, ClosingTheLastVisibleWindowEndsTheProgram) {
   ProgramDriver driver;
-  driver.WriteSavedFlight(SavedFlight("P1", "MD-80 Veltrana", "50", "50", "50"));
-  driver.WritePlan("P1", FlightPlan());
+  driver.WriteFlightAndPlan("P1", "MD-80 Veltrana", "50", "50", "50");
   driver.StartAndLoad();
   driver.Form("MD80").Close();  // Form1 and Form2 are loaded but hidden
   EXPECT_TRUE(driver.Ended());

@@ -21,6 +21,13 @@ void ProgramDriver::WritePlan(std::string_view planName, const std::vector<std::
   work_.WriteLines("Flight Simulator Files/" + std::string(planName) + ".pln", lines);
 }
 
+void ProgramDriver::WriteFlightAndPlan(std::string_view planName, std::string_view title,
+                                       std::string_view left, std::string_view right,
+                                       std::string_view centre) const {
+  WriteSavedFlight(SavedFlight(planName, title, left, right, centre));
+  WritePlan(planName, FlightPlan());
+}
+
 void ProgramDriver::Start() {
   program_ = std::make_unique<shell::Program>(
       presenter,

@@ -40,6 +40,9 @@ class ProgramDriver {
   void WriteSavedFlight(const std::vector<std::string>& lines) const;
   void WritePlan(std::string_view planName, const std::vector<std::string>& lines) const;
   void WriteConfig(std::string_view bytes) const { work_.Write("veltrana.ini", bytes); }
+  // The saved flight of SavedFlight(...) and, under its plan name, the plan of FlightPlan().
+  void WriteFlightAndPlan(std::string_view planName, std::string_view title, std::string_view left,
+                          std::string_view right, std::string_view centre) const;
 
   // Makes the program and starts it.
   void Start();

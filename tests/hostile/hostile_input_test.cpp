@@ -195,7 +195,14 @@ TEST(HostileInput, NumbersBeyondRangeInTheFileAndTyped) {
        kCompiled, {}, [](ProgramDriver& d) { ExpectBox(d, "Text8", "1"); }},
       {"-1e400 in the file", CrLf(Flight("PLAN", "-1e400")), "PLAN", DefaultPlan(), {Loaded("PLAN")},
        kCompiled, {}, [](ProgramDriver& d) { ExpectBox(d, "Text8", "-1"); }},
-      // The longest whole number a box shows as digits: refused in the box, counted as read.
+      // Refused in the box and counted as read: a value holds 30 characters, so a fill of
+      // about 1e30, whose fuel on board shows as digits.
+      {"400 digits in the file", CrLf(Flight("PLAN", digits)), "PLAN", DefaultPlan(),
+       {kRange, Loaded("PLAN")}, kCompiled, {},
+       [](ProgramDriver& d) {
+         ExpectBox(d, "Text8", "100");
+         ExpectBox(d, "FuelOnBoard", "16" + std::string(30, '0'));
+       }},
       {"15 digits in the file", CrLf(Flight("PLAN", fifteen)), "PLAN", DefaultPlan(),
        {kRange, Loaded("PLAN")}, kCompiled, {},
        [](ProgramDriver& d) {

@@ -10,7 +10,6 @@
 namespace kestrune::builder {
 namespace {
 
-using flightfiles::CarriesKey;
 using flightfiles::LineReader;
 using flightfiles::LineWriter;
 using Field = const std::string AdventureValues::*;
@@ -23,7 +22,8 @@ struct LinePart {
 
 std::string Compose(std::span<const LinePart> parts, const AdventureValues& values) {
   std::string line;
-  for (const LinePart& part : parts) line += part.field ? values.*(part.field) : std::string(part.literal);
+  for (const LinePart& part : parts)
+    line += part.field ? values.*(part.field) : std::string(part.literal);
   return line;
 }
 
@@ -172,27 +172,34 @@ std::optional<std::string_view> Apply(const RewriteRule& rule, std::string_view 
   return std::nullopt;
 }
 
-bool Acts(const RewriteRule& rule, std::string_view hand, const AdventureValues& values) {
-  return CarriesKey(hand, rule.key) && (!rule.onlyWhenEngineOff || values.engineOff);
+bool Acts(const RewriteRule& rule, const AdventureValues& values) {
+  return !rule.onlyWhenEngineOff || values.engineOff;
 }
+
+// The keys of the rules, by their numbers, then "[Main]".
+flightfiles::KeySet RuleKeys() {
+  flightfiles::KeySet keys;
+  for (const RewriteRule& rule : kRules) keys.Add(rule.key);
+  keys.Add(kMainSection);
+  return keys;
+}
+constexpr std::size_t kMainSectionNumber = kRules.size();
 
 // One pass: a fresh line meets the rules in order; a line a rule reads in place of the one it
 // replaced meets only the rules after it.
 void RewritePass(LineReader& in, LineWriter& out, const AdventureValues& values,
-                 std::span<const TankLine> block, const flightfiles::KeyStarts& ruleStarts) {
+                 std::span<const TankLine> block, const flightfiles::KeySet& keys) {
   std::string_view hand = in.ReadLine();
-  if (!ruleStarts.MayCarryKey(hand)) {  // no rule's key and no "[Main]"
-    out.WriteLine(hand);
-    return;
-  }
-  for (const RewriteRule& rule : kRules) {
-    if (!Acts(rule, hand, values)) continue;
+  auto key = keys.FirstCarried(hand);
+  for (; key && *key < kRules.size(); key = keys.FirstCarried(hand, *key + 1)) {
+    const RewriteRule& rule = kRules[*key];
+    if (!Acts(rule, values)) continue;
     const std::optional<std::string_view> next = Apply(rule, hand, in, out, values, block);
     if (!next) return;  // the saved flight ended inside the rule: every line it had is written
     hand = *next;
   }
   out.WriteLine(hand);
-  if (CarriesKey(hand, kMainSection)) out.WriteLine({kScriptLine, values.planName});
+  if (key == kMainSectionNumber) out.WriteLine({kScriptLine, values.planName});
 }
 
 }  // namespace
@@ -204,10 +211,8 @@ void RewriteSavedFlight(const flightfiles::LineFiles& files, std::string_view sa
   LineReader in = files.OpenForReading(SavedFlightFile(savedFlightFolder));
   LineWriter out = files.OpenForWriting(CompiledFlightFile(values.planName));
   const std::span<const TankLine> block = BlockOf(tankBlock);
-  flightfiles::KeyStarts ruleStarts;
-  for (const RewriteRule& rule : kRules) ruleStarts.Add(rule.key);
-  ruleStarts.Add(kMainSection);
-  while (!in.AtEnd()) RewritePass(in, out, values, block, ruleStarts);
+  const flightfiles::KeySet keys = RuleKeys();
+  while (!in.AtEnd()) RewritePass(in, out, values, block, keys);
   in.Close();
   out.Commit();
 }

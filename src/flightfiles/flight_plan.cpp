@@ -52,25 +52,27 @@ std::string ParseAirportElevation(std::string_view idLine) {
 void ReadFlightPlan(const LineFiles& files, std::string_view savedFlightFolder,
                     std::string_view planName, char decimalSeparator, const PlanBoxWrite& write) {
   const std::string name = FlightPlanFile(savedFlightFolder, planName);
-  if (!IsSafePlanName(planName)) throw FileError(name, "the plan name leaves the saved-flight folder");
+  if (!IsSafePlanName(planName))
+    throw FileError(name, "the plan name leaves the saved-flight folder");
   LineReader file = files.OpenForReading(name);
-  KeyStarts keyStarts;
-  for (const PlanKey& key : kPlanKeys) keyStarts.Add(key.key);
+  KeySet keys;
+  for (const PlanKey& key : kPlanKeys) keys.Add(key.key);
   while (!file.AtEnd()) {
     const std::string_view line = file.ReadLine();
-    if (!keyStarts.MayCarryKey(line)) continue;
-    for (const PlanKey& key : kPlanKeys) {
-      const auto value = KeyValue(line, key.key, key.maxLength);
-      if (!value) continue;
+    for (auto number = keys.FirstCarried(line); number;
+         number = keys.FirstCarried(line, *number + 1)) {
+      const PlanKey& key = kPlanKeys[*number];
+      const std::string_view value = line.substr(key.key.size(), key.maxLength);
       switch (key.kind) {
         case ValueKind::Text:
-          write(key.box, *value);
+          write(key.box, value);
           break;
         case ValueKind::Number:
-          write(key.box, performance::NumberToText(performance::ParseNumber(*value), decimalSeparator));
+          write(key.box,
+                performance::NumberToText(performance::ParseNumber(value), decimalSeparator));
           break;
         case ValueKind::AirportId:
-          write(key.box, *value);
+          write(key.box, value);
           write(key.elevationBox, ParseAirportElevation(line));
           break;
       }

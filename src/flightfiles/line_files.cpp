@@ -15,7 +15,7 @@
 namespace kestrune::flightfiles {
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = kLineFileBufferSize;
 
 void RunHook(const SharedFaultHook& hook, FileStep step, const std::string& name) {
   if (hook && *hook) (*hook)(step, name);
@@ -36,62 +36,70 @@ void RequireNoNul(const std::string& name) {
 
 constexpr std::size_t kMaskBits = 64;
 
-// Each finder sets bit i when block[i] is a carriage return or a line feed, for 64 bytes.
+// Each finder sets, for every 64-byte block from data on, bit i of its mask when byte i of the
+// block is a carriage return or a line feed.
 #if !defined(__SSE2__)
-std::uint64_t LineEndsInPortably(const char* block) {
-  std::uint64_t mask = 0;
-  for (std::size_t i = 0; i < kMaskBits; ++i)
-    if (block[i] == '\n' || block[i] == '\r') mask |= std::uint64_t{1} << i;
-  return mask;
+void MarkLineEndsPortably(const char* data, std::size_t blocks, std::uint64_t* masks) {
+  for (std::size_t block = 0; block < blocks; ++block, data += kMaskBits) {
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < kMaskBits; ++i)
+      if (data[i] == '\n' || data[i] == '\r') mask |= std::uint64_t{1} << i;
+    masks[block] = mask;
+  }
 }
 #else
-std::uint64_t LineEndsInSse2(const char* block) {
+void MarkLineEndsSse2(const char* data, std::size_t blocks, std::uint64_t* masks) {
   const __m128i lineFeed = _mm_set1_epi8('\n');
   const __m128i carriageReturn = _mm_set1_epi8('\r');
-  std::uint64_t mask = 0;
-  for (std::size_t i = 0; i < kMaskBits; i += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i));
-    const int found = _mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(chunk, lineFeed), _mm_cmpeq_epi8(chunk, carriageReturn)));
-    mask |= std::uint64_t{static_cast<unsigned>(found)} << i;
+  for (std::size_t block = 0; block < blocks; ++block, data += kMaskBits) {
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < kMaskBits; i += 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      const int found = _mm_movemask_epi8(
+          _mm_or_si128(_mm_cmpeq_epi8(chunk, lineFeed), _mm_cmpeq_epi8(chunk, carriageReturn)));
+      mask |= std::uint64_t{static_cast<unsigned>(found)} << i;
+    }
+    masks[block] = mask;
   }
-  return mask;
 }
 #endif
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KESTRUNE_LINE_ENDS_AVX2 1
-__attribute__((target("avx2"))) std::uint64_t LineEndsInAvx2(const char* block) {
+__attribute__((target("avx2"))) void MarkLineEndsAvx2(const char* data, std::size_t blocks,
+                                                      std::uint64_t* masks) {
   const __m256i lineFeed = _mm256_set1_epi8('\n');
   const __m256i carriageReturn = _mm256_set1_epi8('\r');
-  std::uint64_t mask = 0;
-  for (std::size_t i = 0; i < kMaskBits; i += 32) {
-    const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + i));
-    const int found = _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(chunk, lineFeed),
-                                                           _mm256_cmpeq_epi8(chunk, carriageReturn)));
-    mask |= std::uint64_t{static_cast<unsigned>(found)} << i;
+  for (std::size_t block = 0; block < blocks; ++block, data += kMaskBits) {
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < kMaskBits; i += 32) {
+      const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+      const int found = _mm256_movemask_epi8(_mm256_or_si256(
+          _mm256_cmpeq_epi8(chunk, lineFeed), _mm256_cmpeq_epi8(chunk, carriageReturn)));
+      mask |= std::uint64_t{static_cast<unsigned>(found)} << i;
+    }
+    masks[block] = mask;
   }
-  return mask;
 }
 #endif
 
-using LineEndFinder = std::uint64_t (*)(const char*);
+using LineEndMarker = void (*)(const char*, std::size_t, std::uint64_t*);
 
 // The widest the processor runs, chosen once.
-LineEndFinder ChooseLineEndFinder() {
+LineEndMarker ChooseLineEndMarker() {
 #if defined(KESTRUNE_LINE_ENDS_AVX2)
-  if (__builtin_cpu_supports("avx2")) return LineEndsInAvx2;
+  if (__builtin_cpu_supports("avx2")) return MarkLineEndsAvx2;
 #endif
 #if defined(__SSE2__)
-  return LineEndsInSse2;
+  return MarkLineEndsSse2;
 #else
-  return LineEndsInPortably;
+  return MarkLineEndsPortably;
 #endif
 }
 
-std::uint64_t LineEndsIn(const char* block) {
-  static const LineEndFinder find = ChooseLineEndFinder();
-  return find(block);
+void MarkLineEnds(const char* data, std::size_t blocks, std::uint64_t* masks) {
+  static const LineEndMarker mark = ChooseLineEndMarker();
+  mark(data, blocks, masks);
 }
 
 }  // namespace
@@ -109,7 +117,8 @@ LineReader::LineReader(FileHandle file, std::string name, SharedFaultHook hook)
     : file_(std::move(file)),
       name_(std::move(name)),
       hook_(std::move(hook)),
-      buffer_(kBufferSize + kBlock) {}
+      buffer_(kBufferSize + kBlock),
+      lineEnds_(kBufferSize / kBlock) {}
 
 void LineReader::Close() {
   file_.reset();
@@ -129,8 +138,9 @@ bool LineReader::Fill() {
   if (eof_) return false;
   position_ = 0;
   size_ = std::fread(buffer_.data(), 1, kBufferSize, file_.get());
+  MarkBufferLineEnds();
   blockStart_ = 0;
-  blockEnds_ = BlockEnds(0);
+  blockEnds_ = lineEnds_[0];
   if (size_ < kBufferSize) {
     if (std::ferror(file_.get())) throw FileError(name_, "cannot be read");
     eof_ = true;
@@ -138,15 +148,14 @@ bool LineReader::Fill() {
   return size_ > 0;
 }
 
-// The line ends of the block that lie in the data from position_ on; the buffer's slack lets
-// the last block be read whole.
-std::uint64_t LineReader::BlockEnds(std::size_t start) const {
-  auto below = [](std::size_t bits) {
-    return bits >= kBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
-  };
-  std::uint64_t ends = LineEndsIn(buffer_.data() + start) & below(size_ - start);
-  if (position_ > start) ends &= ~below(position_ - start);
-  return ends;
+// Every block is marked whole, the buffer's slack letting the last be read; what lies past the
+// data is cleared.
+void LineReader::MarkBufferLineEnds() {
+  const std::size_t blocks = (size_ + kBlock - 1) / kBlock;
+  MarkLineEnds(buffer_.data(), blocks, lineEnds_.data());
+  if (const std::size_t tail = size_ % kBlock; tail != 0)
+    lineEnds_[blocks - 1] &= (std::uint64_t{1} << tail) - 1;
+  if (blocks == 0) lineEnds_[0] = 0;
 }
 
 void LineReader::SkipLineFeedAfterCarriageReturn() {
@@ -224,6 +233,13 @@ void LineWriter::Check(FileStep step) {
 
 void LineWriter::WriteLine(std::initializer_list<std::string_view> parts) {
   Check(FileStep::Write);
+  std::size_t size = 2;
+  for (std::string_view part : parts) size += part.size();
+  if (buffer_.size() + size <= kBufferSize) {
+    for (std::string_view part : parts) buffer_.append(part);
+    buffer_.append("\r\n");
+    return;
+  }
   for (std::string_view part : parts) Put(part);
   Put("\r\n");
 }

@@ -29,6 +29,9 @@ class FileError : public std::runtime_error {
   std::string failure_;
 };
 
+// Each open file reads or gathers its lines in a buffer of this size.
+inline constexpr std::size_t kLineFileBufferSize = 64 * 1024;
+
 enum class FileStep { OpenForReading, Read, OpenForWriting, Write, Flush, Rename };
 
 // Called before every file step (each line read or written is one); a test makes a step fail
@@ -79,7 +82,10 @@ class LineReader {
     } else if (buffer_[position_] == '\n') {
       ++position_;
       // Its bit is the lowest left, unless it opens the next block.
-      if (carriageReturn + 1 - blockStart_ < kBlock) blockEnds_ &= blockEnds_ - 1;
+      if (carriageReturn + 1 - blockStart_ < kBlock)
+        blockEnds_ &= blockEnds_ - 1;
+      else
+        lineEnds_[(carriageReturn + 1) / kBlock] &= ~std::uint64_t{1};
     }
   }
   // Moves on to the block in the buffer that holds the next line end; false when none is left.
@@ -87,14 +93,14 @@ class LineReader {
     while (blockEnds_ == 0) {
       if (blockStart_ + kBlock >= size_) return false;
       blockStart_ += kBlock;
-      blockEnds_ = BlockEnds(blockStart_);
+      blockEnds_ = lineEnds_[blockStart_ / kBlock];
     }
     return true;
   }
   std::string_view ReadLineBeyondBuffer();
   void RunReadHook() const;
   bool Fill();
-  std::uint64_t BlockEnds(std::size_t start) const;
+  void MarkBufferLineEnds();
   bool NothingLeft();
   void SkipLineFeedAfterCarriageReturn();
   void RequireOpen() const;
@@ -103,6 +109,7 @@ class LineReader {
   std::string name_;
   SharedFaultHook hook_;
   std::vector<char> buffer_;
+  std::vector<std::uint64_t> lineEnds_;  // of every block of the buffer, one bit a byte
   std::size_t position_ = 0;
   std::size_t size_ = 0;
   bool eof_ = false;
@@ -110,7 +117,7 @@ class LineReader {
   std::size_t blockStart_ = 0;
   std::uint64_t blockEnds_ = 0;
   bool afterCarriageReturn_ = false;  // a carriage return ended the buffer
-  std::string line_;  // a line that runs over the end of the buffer
+  std::string line_;                  // a line that runs over the end of the buffer
 };
 
 // Writes to a fresh file beside its target; Commit flushes, syncs and renames it over the
@@ -126,10 +133,17 @@ class LineWriter {
   const std::string& Name() const { return name_; }
   // The texts one after another, then a carriage return and a line feed.
   void WriteLine(std::initializer_list<std::string_view> parts);
-  void WriteLine(std::string_view line) { WriteLine({line}); }
+  void WriteLine(std::string_view line) {
+    // Most lines only join the buffer.
+    if (file_ && !Hooked() && buffer_.size() + line.size() + 2 <= kLineFileBufferSize)
+      buffer_.append(line).append("\r\n");
+    else
+      WriteLine({line});
+  }
   void Commit();
 
  private:
+  bool Hooked() const { return hook_ && *hook_; }
   void Check(FileStep step);
   // Lines gather in buffer_ and go to the file in large writes.
   void Put(std::string_view bytes);

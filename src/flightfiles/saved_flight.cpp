@@ -11,6 +11,10 @@ constexpr std::string_view kAircraftKey = "Aircraft=";
 constexpr std::string_view kPlanPrefix = "FILENAME=FLIGHTS\\MYFLTS\\";
 constexpr std::size_t kTankValueLength = 30;
 constexpr std::size_t kPlanLineSkip = 9;
+// How ReadSavedFlight numbers its keys: the tanks of the profile follow these two.
+constexpr std::size_t kGpsNumber = 0;
+constexpr std::size_t kAircraftNumber = 1;
+constexpr std::size_t kFirstTankNumber = 2;
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -28,34 +32,33 @@ std::string SavedFlightFile(std::string_view savedFlightFolder) {
 }
 
 std::string_view ParsePlanName(std::string_view planLine) {
-  const std::size_t skip = BeginsWithUpper(planLine, kPlanPrefix) ? kPlanPrefix.size() : kPlanLineSkip;
+  const std::size_t skip =
+      BeginsWithUpper(planLine, kPlanPrefix) ? kPlanPrefix.size() : kPlanLineSkip;
   if (planLine.size() <= skip) return {};
   return planLine.substr(skip, kPlanNameLength);
 }
 
 std::string ReadSavedFlight(const LineFiles& files, std::string_view savedFlightFolder,
-                            const performance::AircraftProfile& profile, SavedFlightEvents& events) {
+                            const performance::AircraftProfile& profile,
+                            SavedFlightEvents& events) {
   LineReader file = files.OpenForReading(SavedFlightFile(savedFlightFolder));
-  KeyStarts keyStarts;
-  keyStarts.Add(kGpsKey);
-  keyStarts.Add(kAircraftKey);
-  for (const performance::Tank& tank : profile.tanksRead) keyStarts.Add(tank.key);
+  KeySet keys{kGpsKey, kAircraftKey};
+  for (const performance::Tank& tank : profile.tanksRead) keys.Add(tank.key);
   std::string planName;
   while (!file.AtEnd()) {
     std::string_view line = file.ReadLine();
-    if (!keyStarts.MayCarryKey(line)) {
-      events.LineEnd();
-      continue;
-    }
-    if (CarriesKey(line, kGpsKey)) {
-      line = file.ReadLine();
-      planName.assign(ParsePlanName(line));
-      events.PlanName(planName);
-    }
-    if (auto title = KeyValue(line, kAircraftKey, kAircraftTitleLength)) events.AircraftTitle(*title);
-    for (std::size_t tank = 0; tank < profile.tanksRead.size(); ++tank) {
-      if (auto value = KeyValue(line, profile.tanksRead[tank].key, kTankValueLength)) {
-        events.TankFill(tank, performance::WholePart(performance::ParseNumber(*value)));
+    // The keys in their order; the line after a "[GPS" line meets the ones after it.
+    for (auto key = keys.FirstCarried(line); key; key = keys.FirstCarried(line, *key + 1)) {
+      if (*key == kGpsNumber) {
+        line = file.ReadLine();
+        planName.assign(ParsePlanName(line));
+        events.PlanName(planName);
+      } else if (*key == kAircraftNumber) {
+        events.AircraftTitle(line.substr(kAircraftKey.size(), kAircraftTitleLength));
+      } else {
+        const std::size_t tank = *key - kFirstTankNumber;
+        const std::string_view value = line.substr(keys.Key(*key).size(), kTankValueLength);
+        events.TankFill(tank, performance::WholePart(performance::ParseNumber(value)));
       }
     }
     events.LineEnd();
@@ -67,7 +70,8 @@ std::string ReadAircraftTitle(const LineFiles& files, std::string_view savedFlig
   LineReader file = files.OpenForReading(SavedFlightFile(savedFlightFolder));
   std::string title;
   while (!file.AtEnd()) {
-    if (auto value = KeyValue(file.ReadLine(), kAircraftKey, kAircraftTitleLength)) title.assign(*value);
+    if (auto value = KeyValue(file.ReadLine(), kAircraftKey, kAircraftTitleLength))
+      title.assign(*value);
   }
   return title;
 }

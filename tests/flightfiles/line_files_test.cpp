@@ -49,6 +49,7 @@ TEST(LineReader, ReadingPastTheLastLineFails) {
 TEST(LineReader, EveryLineEndIsTakenAndNoByteChanges) {
   const std::string big(kBuffer - 1, 'x');  // its carriage return is the buffer's last byte
   const std::string full(kBuffer, 'y');     // its line end opens the next buffer
+  const std::string block(63, 'b');         // its carriage return ends a 64-byte block
   const struct {
     const char* name;
     std::string bytes;
@@ -64,6 +65,9 @@ TEST(LineReader, EveryLineEndIsTakenAndNoByteChanges) {
       {"carriage return before crlf", "a\r\r\nb", {"a", "", "b"}},
       {"line feed then carriage return", "a\n\rb", {"a", "", "b"}},
       {"mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"crlf split between blocks", block + "\r\n" + block + "\r\nz\r\n", {block, block, "z"}},
+      {"crlf split between blocks, no line end in the next", block + "\r\n" + std::string(70, 'c'),
+       {block, std::string(70, 'c')}},
       {"crlf split between buffers", big + "\r\nnext\r\n", {big, "next"}},
       {"lone carriage return at the buffer's end", big + "\rnext", {big, "next"}},
       {"carriage return ends the buffer and the file", big + "\r", {big}},

@@ -18,7 +18,7 @@ namespace {
 constexpr std::size_t kBufferSize = kLineFileBufferSize;
 
 void RunHook(const SharedFaultHook& hook, FileStep step, const std::string& name) {
-  if (hook && *hook) (*hook)(step, name);
+  if (IsSet(hook)) (*hook)(step, name);
 }
 
 bool IsReadOnly(const std::filesystem::path& path) {

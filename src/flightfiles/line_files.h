@@ -40,6 +40,8 @@ using FaultHook = std::function<void(FileStep, const std::string& file)>;
 // Shared by the LineFiles and every file it opened, so an open file may outlive the LineFiles.
 using SharedFaultHook = std::shared_ptr<const FaultHook>;
 
+inline bool IsSet(const SharedFaultHook& hook) { return hook && *hook; }
+
 // Closes the file it holds when it goes.
 struct FileCloser {
   void operator()(std::FILE* file) const;
@@ -58,7 +60,7 @@ class LineReader {
   // may refill the buffer it points into. Reading at end fails.
   std::string_view ReadLine() {
     if (!NextBlockWithLineEnd()) return ReadLineBeyondBuffer();
-    if (hook_ && *hook_) RunReadHook();
+    if (IsSet(hook_)) RunReadHook();
     return TakeLine(blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_)));
   }
   // Any use after Close fails.
@@ -135,7 +137,7 @@ class LineWriter {
   void WriteLine(std::initializer_list<std::string_view> parts);
   void WriteLine(std::string_view line) {
     // Most lines only join the buffer.
-    if (file_ && !Hooked() && buffer_.size() + line.size() + 2 <= kLineFileBufferSize)
+    if (file_ && !IsSet(hook_) && buffer_.size() + line.size() + 2 <= kLineFileBufferSize)
       buffer_.append(line).append("\r\n");
     else
       WriteLine({line});
@@ -143,7 +145,6 @@ class LineWriter {
   void Commit();
 
  private:
-  bool Hooked() const { return hook_ && *hook_; }
   void Check(FileStep step);
   // Lines gather in buffer_ and go to the file in large writes.
   void Put(std::string_view bytes);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/toolkit/form.h"
+#include "toolkit/form.h"
 
 namespace kestrune::builder {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "flightfiles/line_files.h"
-#include "shell/toolkit/form.h"
+#include "toolkit/form.h"
 
 namespace kestrune::builder {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "profiles.h"
-#include "shell/toolkit/application.h"
-#include "shell/toolkit/form.h"
+#include "toolkit/application.h"
+#include "toolkit/form.h"
 
 namespace kestrune::performance {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "shell/toolkit/design.h"
+#include "toolkit/design.h"
 
 namespace kestrune::shell {
 

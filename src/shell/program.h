@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "flightfiles/line_files.h"
-#include "shell/toolkit/application.h"
-#include "shell/toolkit/form.h"
+#include "toolkit/application.h"
+#include "toolkit/form.h"
 
 namespace kestrune::shell {
 

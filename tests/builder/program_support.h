@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/toolkit/form.h"
+#include "toolkit/form.h"
 #include "testing/program_driver.h"
 
 namespace kestrune::builder {

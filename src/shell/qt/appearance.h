@@ -6,7 +6,7 @@
 #include <QRect>
 #include <QSize>
 
-#include "shell/toolkit/design.h"
+#include "toolkit/design.h"
 
 namespace kestrune::qt {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "appearance.h"
-#include "shell/toolkit/form.h"
+#include "toolkit/form.h"
 
 namespace kestrune::qt {
 

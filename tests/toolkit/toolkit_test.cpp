@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/toolkit/application.h"
-#include "shell/toolkit/form.h"
+#include "toolkit/application.h"
+#include "toolkit/form.h"
 #include "testing/program_driver.h"
 
 namespace kestrune::toolkit {

@@ -109,6 +109,17 @@ TEST_F(WindowsAt96Dpi, TheAircraftBoxShowsEveryFleetTitleWhole) {
   }
 }
 
+TEST_F(WindowsAt96Dpi, EveryLabelShowsItsCaptionWhole) {
+  for (const auto& window : desktop->Windows()) {
+    for (const toolkit::ControlDesign& control : window->Model().Design().controls) {
+      if (control.kind != toolkit::ControlKind::Label) continue;
+      const auto* label = static_cast<const QLabel*>(window->Control(control.name));
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+          << window->Model().Name() << " " << control.name;
+    }
+  }
+}
+
 int DarkPixels(const QString& text, const QFont& font) {
   const QImage image = Drawn(text, font, Qt::black, Qt::white);
   int dark = 0;

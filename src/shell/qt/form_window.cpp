@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +53,16 @@ Qt::CheckState CheckStateOf(toolkit::CheckState state) {
 // QLineEdit keeps two pixels of its own beside its text, and the designs' boxes are too tight
 // for that ("37.5" in a 28 pixel box); text margins of -1 leave one pixel each side.
 constexpr int kTextMarginBeyondQt = -1;
+
+// The nearest face of a family that is not installed can run wider than the designed one:
+// such a caption is condensed just enough to show whole.
+void CondenseToFit(QLabel* label) {
+  QFont font = label->font();
+  for (int stretch = 95; stretch >= 50 && QFontMetrics(font).horizontalAdvance(label->text()) > label->width();
+       stretch -= 5)
+    font.setStretch(stretch);
+  label->setFont(font);
+}
 
 }  // namespace
 
@@ -196,6 +207,7 @@ QWidget* FormWindow::BuildLabel(const ControlDesign& control, QWidget* parent) {
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setGeometry(twips_.Place(control));
   if (control.font) label->setFont(FontOf(*control.font));
+  CondenseToFit(label);
   ApplyColours(label, control, {QPalette::Window}, {QPalette::WindowText});
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;

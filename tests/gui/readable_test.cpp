@@ -9,6 +9,10 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "windows_fixture.h"
 
@@ -55,7 +59,7 @@ QImage Drawn(const QString& text, const QFont& font, QColor ink, QColor backgrou
   return image;
 }
 
-// Every value of a kind that a box holds, the widest of each kind among them.
+// The values that each kind of box holds, the widest of each kind among them.
 struct BoxValues {
   std::vector<std::string> boxes;
   std::vector<std::string> values;

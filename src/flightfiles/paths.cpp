@@ -58,20 +58,29 @@ Start StartOf(std::string_view name, const std::filesystem::path& workingFolder)
   return {workingFolder, name};
 }
 
-// Components appended to one native string: a path built by "/" per component would copy
-// the whole path each time.
+// Components appended as bytes to one string, made a path once at the end: a path built by "/"
+// per component would copy the whole path each time.
 class PathBuilder {
  public:
-  explicit PathBuilder(const std::filesystem::path& folder) : text_(folder.native()) {}
+  explicit PathBuilder(const std::filesystem::path& folder) : folder_(folder) {}
   void Append(std::string_view component) {
-    if (!text_.empty() && text_.back() != std::filesystem::path::preferred_separator)
-      text_ += std::filesystem::path::preferred_separator;
-    text_ += platform::PathFromBytes(component).native();
+    if (!below_.empty()) below_ += kSeparator;
+    below_ += component;
   }
-  std::filesystem::path Path() && { return std::filesystem::path(std::move(text_)); }
+  std::filesystem::path Path() && {
+    std::filesystem::path::string_type text = folder_.native();
+    if (!below_.empty()) {
+      if (!text.empty() && text.back() != std::filesystem::path::preferred_separator)
+        text += std::filesystem::path::preferred_separator;
+      text += platform::PathFromBytes(below_).native();
+    }
+    return std::filesystem::path(std::move(text));
+  }
 
  private:
-  std::filesystem::path::string_type text_;
+  static constexpr char kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+  const std::filesystem::path& folder_;
+  std::string below_;
 };
 
 std::filesystem::path AsSpelt(const Start& start, const std::vector<std::string_view>& parts) {

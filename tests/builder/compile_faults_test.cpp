@@ -132,8 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, CompileFaults,
                                            Setup{"WorkingFolderIsSavedFlightFolder", true}),
                          CaseName());
 
-// A failure while the plan itself is written leaves the plan as it was and the working copy
-// complete.
+// A failure while the plan is written leaves the plan as it was and writes no working copy.
 TEST(CompileFault, PlanSurvivesAFailureWhileItIsWritten) {
   ProgramDriver driver;
   LoadPlan(driver, kB777);
@@ -148,7 +147,8 @@ TEST(CompileFault, PlanSurvivesAFailureWhileItIsWritten) {
   EXPECT_EQ(driver.presenter.TakeMessages(),
             Messages{std::string(kNotCompiled) + plan + ": " + std::string(kInjected)});
   EXPECT_EQ(driver.Work().Read("Flight Simulator Files/PLAN.pln"), CrLf(testing::FlightPlan("35000")));
-  EXPECT_EQ(driver.Work().Read("PLAN.pln"), CrLf(testing::FlightPlan("12000")));
+  EXPECT_FALSE(driver.Work().Exists("PLAN.pln"));
+  EXPECT_FALSE(driver.Work().Exists("PLAN.flt"));
   EXPECT_FALSE(driver.Work().Exists("lib/PLAN.abl"));
 }
 

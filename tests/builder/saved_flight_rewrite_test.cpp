@@ -25,7 +25,11 @@ std::string Rewrite(std::string_view savedFlightBytes, const AdventureValues& va
   testing::TempFolder work;
   work.Write("saved/veltrana.FLT", savedFlightBytes);
   flightfiles::LineFiles files(work.Path());
-  RewriteSavedFlight(files, "saved\\", values, block);
+  {
+    PreparedFiles outputs;
+    RewriteSavedFlight(files, "saved\\", values, block, outputs);
+    outputs.ReplaceAll();
+  }
   return work.Read(values.planName + ".flt");
 }
 
@@ -190,8 +194,16 @@ TEST(RewriteSavedFlight, SecondRunReplacesTheFirst) {
   work.WriteLines("saved/veltrana.FLT", {"[Main]", "Title=x"});
   work.Write("PLAN7.flt", "old content that is longer than the new one\r\n\r\n\r\n\r\n");
   flightfiles::LineFiles files(work.Path());
-  RewriteSavedFlight(files, "saved\\", SampleValues(), TankBlockKind::ThreeTank);
-  RewriteSavedFlight(files, "saved\\", SampleValues(), TankBlockKind::ThreeTank);
+  {
+    PreparedFiles outputs;
+    RewriteSavedFlight(files, "saved\\", SampleValues(), TankBlockKind::ThreeTank, outputs);
+    outputs.ReplaceAll();
+  }
+  {
+    PreparedFiles outputs;
+    RewriteSavedFlight(files, "saved\\", SampleValues(), TankBlockKind::ThreeTank, outputs);
+    outputs.ReplaceAll();
+  }
   EXPECT_EQ(work.Read("PLAN7.flt"), CrLf({"[Main]", "ABLSCRIPT=LIB\\PLAN7", "Title=PLAN7"}));
   EXPECT_EQ(work.Read("saved/veltrana.FLT"), CrLf({"[Main]", "Title=x"}));
 }

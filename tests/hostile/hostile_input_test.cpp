@@ -259,12 +259,13 @@ TEST(HostilePlanNames, CharactersWindowsRefusesAreFileNamesHere) {
 }
 #endif
 
-TEST(HostileFolders, MissingTemplateTailStopsTheCompileAtTheScript) {
+TEST(HostileFolders, MissingTemplateTailStopsTheCompileAndWritesNothing) {
   LoadAndCompile({"no lib\\veltrana2.abl", CrLf(Flight()), "PLAN", DefaultPlan(), {Loaded("PLAN")},
        std::string(kNotCompiled) + "lib\\veltrana2.abl: ",
        [](ProgramDriver& d) { std::filesystem::remove(d.Work() / "lib" / "veltrana2.abl"); },
        [](ProgramDriver& d) {
-         EXPECT_TRUE(d.Work().Exists("PLAN.flt"));  // the writers before it keep their files
+         EXPECT_FALSE(d.Work().Exists("PLAN.flt"));
+         EXPECT_FALSE(d.Work().Exists("PLAN.pln"));
          EXPECT_FALSE(d.Work().Exists("lib/PLAN.abl"));
        }});
 }

@@ -405,10 +405,15 @@ void LineWriter::Prepare() {
 
 void LineWriter::Replace() {
   if (file_ || !holdsTemporary_) throw FileError(name_, "the file is not prepared");
-  RunHook(hook_, FileStep::Rename, name_);
   std::string error;
-  if (!platform::ReplaceFile(temporary_, target_, error))
-    throw FileError(name_, "cannot be replaced (" + error + ")");
+  try {
+    RunHook(hook_, FileStep::Rename, name_);
+    if (!platform::ReplaceFile(temporary_, target_, error))
+      throw FileError(name_, "cannot be replaced (" + error + ")");
+  } catch (...) {
+    RemoveTemporary();  // nothing else can be done with it
+    throw;
+  }
   holdsTemporary_ = false;
 }
 

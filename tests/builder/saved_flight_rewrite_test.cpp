@@ -208,10 +208,21 @@ TEST(RewriteSavedFlight, SecondRunReplacesTheFirst) {
   EXPECT_EQ(work.Read("saved/veltrana.FLT"), CrLf({"[Main]", "Title=x"}));
 }
 
+// Every way a line is copied, for lines that come to the rewrite as their head, with each
+// kind of line end.
 TEST(RewriteSavedFlight, LinesLongerThanTheReadBufferSurvive) {
   const std::string longValue(200 * 1024, 'v');
   EXPECT_EQ(Rewrite(CrLf({"Other=" + longValue, "[GPS]", "F" + longValue, "Title=" + longValue}), SampleValues()),
             CrLf({"Other=" + longValue, "[GPS]", "F" + longValue, "Title=" + longValue}));
+  EXPECT_EQ(Rewrite("[GPS" + longValue + "\nF" + longValue + "\rTitle=" + longValue + "\n[Main]" + longValue,
+                    SampleValues()),
+            CrLf({"[GPS" + longValue, "F" + longValue, "Title=" + longValue, "[Main]" + longValue,
+                  "ABLSCRIPT=LIB\\PLAN7"}));
+  const Lines b747{"Center=" + longValue, "a" + longValue, "b", "c", "d", "dropped" + longValue,
+                   "copied" + longValue, "copied too" + longValue, "after" + longValue};
+  EXPECT_EQ(Rewrite(CrLf(b747), SampleValues(), TankBlockKind::B747),
+            CrLf({"Center=80", "LeftMain=80", "RightMain=80", "LeftAux=80", "RightAux=80",
+                  "copied" + longValue, "copied too" + longValue, "Center2=80", "after" + longValue}));
 }
 
 }  // namespace

@@ -512,11 +512,14 @@ TEST(HostileFiles, SavedFlightChangedDuringTheCompilesReadIsRefused) {
          d.Work().Write(flight, CrLf(Flight("PLAN", "51")));
          fs::last_write_time(d.Work() / flight, time + std::chrono::seconds(2));
        }},
+#ifndef _WIN32
+      // Windows lets no file be renamed over one that is open.
       {"replaced by another file",
        [&](ProgramDriver& d) {
          d.Work().Write("Flight Simulator Files/new.FLT", CrLf(Flight("PLAN", "5")));
          fs::rename(d.Work() / "Flight Simulator Files/new.FLT", d.Work() / flight);
        }},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -15,6 +15,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/stat.h>
 #endif
 
 namespace kestrune::flightfiles {
@@ -227,6 +229,26 @@ TEST_F(PlatformFiles, AWriteThatCannotBeDoneIsRefusedAndChangesNothing) {
       EXPECT_EQ(where.Read("plan.pln"), "keep\r\n");
     }
   }
+}
+
+// What is opened is checked, not only what the name showed before: a name that reaches a
+// device or a FIFO is refused at once, and nothing waits on it.
+TEST_F(PlatformFiles, OnlyARegularFileIsOpenedForReading) {
+#ifdef _WIN32
+  const std::vector<std::filesystem::path> special{L"NUL", L"\\\\.\\NUL"};
+#else
+  ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+  const std::vector<std::filesystem::path> special{"/dev/null", "/dev/zero", folder / "fifo"};
+#endif
+  for (const std::filesystem::path& path : special) {
+    std::string error;
+    FileHandle file(platform::OpenForReading(path, error));
+    EXPECT_EQ(file, nullptr) << path;
+    EXPECT_EQ(error, "it is not a regular file") << path;
+  }
+  folder.Write("plain.txt", "x");
+  std::string error;
+  EXPECT_NE(FileHandle(platform::OpenForReading(folder / "plain.txt", error)), nullptr) << error;
 }
 
 TEST_F(PlatformFiles, OpeningAMissingFileForReadingFails) {

@@ -261,6 +261,7 @@ void LineReader::SkipLineFeedAfterCarriageReturn() {
 
 bool LineReader::NothingLeft() {
   RequireOpen();
+  if (restLeft_) ReadRestOfLine([](std::string_view) {});
   SkipLineFeedAfterCarriageReturn();
   return position_ == size_ && !Fill();
 }
@@ -279,7 +280,7 @@ std::string_view LineReader::ReadLineBeyondBuffer() {
       const std::size_t head = kLineHeadSize - line_.size();
       line_.append(buffer_.data() + position_, head);
       position_ += head;
-      restLeft_ = true;
+      HideRestOfLine();
       return line_;
     }
     if (ends) {
@@ -293,9 +294,23 @@ std::string_view LineReader::ReadLineBeyondBuffer() {
   return line_;  // the last line, with no line end
 }
 
+// The buffer seems to end where the rest begins: AtEnd and ReadLine then take their slow
+// paths, which pass the rest first, and the common path tests nothing more.
+void LineReader::HideRestOfLine() {
+  restLeft_ = true;
+  hiddenSize_ = std::exchange(size_, position_);
+  hiddenBlockEnds_ = std::exchange(blockEnds_, 0);
+}
+
+void LineReader::ResumeRestOfLine() {
+  restLeft_ = false;
+  size_ = hiddenSize_;
+  blockEnds_ = hiddenBlockEnds_;
+}
+
 void LineReader::ReadRestOfLine(const std::function<void(std::string_view)>& take) {
   if (!restLeft_) return;
-  restLeft_ = false;
+  ResumeRestOfLine();
   while (position_ < size_ || Fill()) {
     if (NextBlockWithLineEnd()) {
       take(TakeLine(blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_))));

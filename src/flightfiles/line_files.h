@@ -64,16 +64,12 @@ class LineReader {
   LineReader& operator=(LineReader&&) noexcept = default;
 
   const std::string& Name() const { return name_; }
-  bool AtEnd() {
-    if (restLeft_) SkipRestOfLine();
-    return position_ == size_ && NothingLeft();
-  }
+  bool AtEnd() { return position_ == size_ && NothingLeft(); }
   // The next line without its end; valid until the next AtEnd, ReadLine or ReadRestOfLine,
   // any of which may refill the buffer it points into. A line that runs over the buffer comes
   // as its head, at most kLineHeadSize bytes, so memory never grows with a line's length.
   // Reading at end fails.
   std::string_view ReadLine() {
-    if (restLeft_) SkipRestOfLine();
     if (!NextBlockWithLineEnd()) return ReadLineBeyondBuffer();
     if (IsSet(hook_)) RunReadHook();
     return TakeLine(blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_)));
@@ -122,9 +118,9 @@ class LineReader {
     return true;
   }
   std::string_view ReadLineBeyondBuffer();
-  void SkipRestOfLine() {
-    ReadRestOfLine([](std::string_view) {});
-  }
+  // A cut line hides the rest of the buffer, so that only the slow paths meet it.
+  void HideRestOfLine();
+  void ResumeRestOfLine();
   void RunReadHook() const;
   bool Fill();
   void MarkBufferLineEnds();
@@ -148,6 +144,8 @@ class LineReader {
   bool afterCarriageReturn_ = false;  // a carriage return ended the buffer
   std::string line_;                  // the head of a line that runs over the end of the buffer
   bool restLeft_ = false;             // the rest of that line is still to be read
+  std::size_t hiddenSize_ = 0;        // size_ and blockEnds_ while the rest is hidden
+  std::uint64_t hiddenBlockEnds_ = 0;
 };
 
 // Writes to a fresh file beside its target; Commit flushes, syncs and renames it over the

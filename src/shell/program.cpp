@@ -55,7 +55,11 @@ Program::Program(toolkit::MessagePresenter& presenter, std::function<void(int)> 
 
 Program::~Program() = default;
 
-void Program::Start() { setupForm_->Show(); }
+void Program::Start() {
+  app_.Run([this] { setupForm_->Show(); });
+  // A start that failed before any window appeared has nothing to go on with.
+  if (!app_.Ended() && !app_.AnyFormVisible()) app_.End(1);
+}
 
 toolkit::Form& Program::FormNamed(std::string_view name) {
   toolkit::Form* form = app_.FindForm(name);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "flightfiles/load_step.h"
 #include "split_lines.h"
 #include "testing/program_driver.h"
 
@@ -548,6 +549,101 @@ TEST(HostileFiles, SavedFlightChangedDuringTheCompilesReadIsRefused) {
     EXPECT_TRUE(driver.Work().Read("PLAN.pln") == CrLf(FlightPlan("12000")));
   }
 }
+
+
+// ---- Plan names Windows takes for devices, paths of many components, pasted line breaks ----
+namespace names {
+
+std::vector<std::string> EntryNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Opening one of these reads or writes a device on Windows, or waits on it for ever: refused
+// on every platform, and no file of that name appears in either folder.
+TEST(HostileDeviceNames, AreRefusedAsPlanNamesOnEveryPlatform) {
+  for (const std::string& name : {"NUL"s, "CON"s, "aux"s, "COM1"s, "lpt9"s, "Nul.pln"s, "CON .x"s,
+                                  "PRN..."s, "FLIGHTS\\COM1"s, "COM\xB9"s}) {
+    LoadAndCompile({name.c_str(), CrLf(Flight(name)), "", "", {kNoPlan}, kNotCompiled, {},
+                    [](ProgramDriver& d) {
+                      EXPECT_EQ(EntryNames(d.Work().Path()),
+                                (std::vector<std::string>{"Flight Simulator Files", "lib", "veltrana.ini"}));
+                      EXPECT_EQ(EntryNames(d.Work() / "lib"),
+                                (std::vector<std::string>{"veltrana.abl", "veltrana2.abl"}));
+                      EXPECT_EQ(EntryNames(d.SavedFlightFolder()), std::vector<std::string>{"veltrana.FLT"});
+                    }});
+  }
+}
+
+std::string Repeated(std::string_view component, std::size_t times) {
+  std::string path;
+  path.reserve(component.size() * times);
+  for (std::size_t i = 0; i < times; ++i) path += component;
+  return path;
+}
+
+// Resolving such a folder once cost time with the square of its length.
+TEST(HostilePaths, AFolderOfVeryManyComponentsAnswersPromptly) {
+#ifdef _WIN32
+  constexpr std::size_t kOpenable = 10;  // within the system's path length
+  // Wine spent minutes on a path of 700 KB, where the resolver asks the system nothing; real
+  // Windows opens nothing past 32767 characters.
+  constexpr std::size_t kMany = 5'000;
+#else
+  constexpr std::size_t kOpenable = 400;
+  constexpr std::size_t kMany = 100'000;
+#endif
+  const Messages loaded = {Loaded("PLAN")};
+  const Messages missing = {std::string(flightfiles::kSavedFlightMissing)};
+  const struct {
+    const char* name;
+    std::string steps;
+    std::vector<Messages> accepted;  // too long a path for the system: the message that says so
+  } cases[] = {
+      {"hundreds of components, in another case", Repeated("sub\\..\\", kOpenable), {loaded}},
+      {"tens of thousands of components", Repeated("Sub\\..\\", kMany), {missing, loaded}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramDriver driver;
+    driver.WriteFlightAndPlan("PLAN", kTitle, "50", "60", "70");
+    std::filesystem::create_directories(driver.SavedFlightFolder() / "Sub");
+    driver.Work().WriteLines("veltrana.ini", {driver.SavedFlightFolderText() + c.steps});
+    driver.Start();
+    driver.Form("A320").Show();
+    const Messages shown = driver.presenter.TakeMessages();
+    EXPECT_NE(std::find(c.accepted.begin(), c.accepted.end(), shown), c.accepted.end())
+        << (shown.empty() ? "no message" : shown.front());
+    EXPECT_FALSE(driver.Ended());
+  }
+}
+
+// A spreadsheet cell pastes with its line end; a crafted text pastes keys of its own.
+TEST(HostilePaste, TextAfterALineBreakNeverReachesAFile) {
+  const auto paste = [](ProgramDriver& d) {
+    d.Form("A320").Text("Text4").Edit("35000\r\n");
+    d.Form("A320").Text("Text8").Edit("50\r\n[Main]\r\nABLSCRIPT=LIB\\EVIL");
+    d.Form("A320").Text("Text9").Edit("60\nRightMain=99");
+  };
+  LoadAndCompile({"pasted lines", CrLf(Flight()), "PLAN", CrLf(FlightPlan("10000")), {Loaded("PLAN")},
+                  kCompiled, paste, [](ProgramDriver& d) {
+                    ExpectBox(d, "Text4", "35000");
+                    ExpectBox(d, "Text8", "50");
+                    ExpectBox(d, "Text9", "60");
+                    for (const char* file : {"PLAN.flt", "lib/PLAN.abl"}) {
+                      const std::string text = d.Work().Read(file);
+                      EXPECT_EQ(text.find("EVIL"), std::string::npos) << file;
+                      EXPECT_EQ(text.find("RightMain=99"), std::string::npos) << file;
+                      EXPECT_EQ(text.find("\r\n\r\n"), std::string::npos) << file;
+                    }
+                    Compiled("LeftMain=50")(d);
+                    Compiled("RightMain=60")(d);
+                  }});
+}
+
+}  // namespace names
 
 }  // namespace
 }  // namespace kestrune::testing

@@ -41,9 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   values.leftMainFill = "60";
   values.rightMainFill = "";
   values.engineOff = (choice & 4) != 0;
-  builder::RewriteSavedFlight(files, savedFlightFolder, values, block);
+  {
+    builder::PreparedFiles outputs;
+    builder::RewriteSavedFlight(files, savedFlightFolder, values, block, outputs);
+    outputs.ReplaceAll();
+  }
   const std::string compiled = folder.Read("FUZZ.flt");
-  builder::RewriteSavedFlight(files, savedFlightFolder, values, block);
+  {
+    builder::PreparedFiles outputs;
+    builder::RewriteSavedFlight(files, savedFlightFolder, values, block, outputs);
+    outputs.ReplaceAll();
+  }
 
   fuzz::Expect(folder.Read("Flight Simulator Files/veltrana.FLT") == savedFlight, "the saved flight keeps every byte");
   fuzz::Expect(folder.Read("FUZZ.flt") == compiled, "the same compiled flight every time");

@@ -89,6 +89,8 @@ void Program::StartUp() {
     flightfiles::LineReader config = files_.OpenForReading(kConfigFile);
     if (config.AtEnd()) throw flightfiles::FileError(std::string(kConfigFile), "holds no line");
     savedFlightFolder_.assign(config.ReadLine());
+    // A folder name must be whole, or it would name another folder.
+    config.ReadRestOfLine([this](std::string_view part) { savedFlightFolder_.append(part); });
   } catch (const flightfiles::FileError& error) {
     app_.ShowMessage("Kestrune cannot start: " + std::string(error.what()) + ".");
     app_.End(1);

@@ -235,4 +235,34 @@ QIcon ApplicationIcon() {
   return icon;
 }
 
+QIcon FolderIcon(FolderState state) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(150, 110, 20), 1));
+  QPainterPath back;  // with its tab at the top left
+  back.moveTo(1.5, 3.5);
+  back.lineTo(6.5, 3.5);
+  back.lineTo(7.5, 4.5);
+  back.lineTo(14.5, 4.5);
+  back.lineTo(14.5, 13.5);
+  back.lineTo(1.5, 13.5);
+  back.closeSubpath();
+  p.setBrush(QColor(230, 185, 70));
+  p.drawPath(back);
+  // The front lies flat on a closed folder and tilts away from the back on an open one.
+  const bool open = state == FolderState::Open;
+  QPainterPath front;
+  front.moveTo(open ? 4.5 : 1.5, open ? 7.5 : 6.5);
+  front.lineTo(open ? 15.5 : 14.5, open ? 7.5 : 6.5);
+  front.lineTo(open ? 13.0 : 14.5, 13.5);
+  front.lineTo(1.5, 13.5);
+  front.closeSubpath();
+  p.setBrush(QColor(250, 215, 110));
+  p.drawPath(front);
+  p.end();
+  return QIcon(pixmap);
+}
+
 }  // namespace kestrune::qt

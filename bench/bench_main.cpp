@@ -108,8 +108,6 @@ void WithSetup(benchmark::State& state, Place place, FlightShape shape, std::uin
     setup = &MadeSetup(place, shape, bytes);
   } catch (const std::exception& error) {
     state.SkipWithError(error.what());
-    for (auto _ : state) {
-    }
     return;
   }
   run(*setup);
@@ -252,7 +250,7 @@ constexpr std::array<Operation, 3> kOperations{Operation::Reload, Operation::Fir
 std::int64_t SamplesFor(std::uint64_t bytes) {
   if (bytes <= kKilobyte) return 1000;
   if (bytes <= kMegabyte) return 100;
-  return 7;
+  return 9;
 }
 
 void RegisterPeaks(std::map<Operation, double>& growthAt1MB) {

@@ -46,6 +46,13 @@ std::optional<std::chrono::steady_clock::time_point> NextTopLevelMap(xcb_connect
   }
 }
 
+// Drops what the last run's windows left in the queue, so no late map of theirs counts for the
+// next run.
+void DropQueuedEvents(xcb_connection_t* connection) {
+  std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) std::free(event);
+}
+
 std::optional<double> TimeOneStart(xcb_connection_t* connection, xcb_window_t root, char** program) {
   const auto start = std::chrono::steady_clock::now();
   pid_t child = 0;
@@ -53,6 +60,7 @@ std::optional<double> TimeOneStart(xcb_connection_t* connection, xcb_window_t ro
   const auto mapped = NextTopLevelMap(connection, root);
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
+  DropQueuedEvents(connection);
   if (!mapped) return std::nullopt;
   return std::chrono::duration<double, std::milli>(*mapped - start).count();
 }

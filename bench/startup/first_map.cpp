@@ -1,5 +1,6 @@
 // Times a program from its exec to the first map of one of its top-level windows on the X
-// display, RUNS times, and prints each time and their median in milliseconds:
+// display, RUNS times, and prints each time and their median in milliseconds, and the median
+// of the processor time its threads had used by then, which a busy machine sways less:
 //   first-map RUNS PROGRAM [ARGUMENT...]
 // The display must show no other program's windows: every map of a child of the root counts.
 #include <poll.h>
@@ -12,6 +13,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,16 +56,40 @@ void DropQueuedEvents(xcb_connection_t* connection) {
   while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) std::free(event);
 }
 
-std::optional<double> TimeOneStart(xcb_connection_t* connection, xcb_window_t root, char** program) {
+// The processor time of every thread of the process so far, in milliseconds.
+double ProcessorMs(pid_t process) {
+  double nanoseconds = 0;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/task", ec)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    double onCpu = 0;
+    if (schedstat >> onCpu) nanoseconds += onCpu;
+  }
+  return nanoseconds / 1e6;
+}
+
+struct Start {
+  double ms;
+  double processorMs;
+};
+
+std::optional<Start> TimeOneStart(xcb_connection_t* connection, xcb_window_t root, char** program) {
   const auto start = std::chrono::steady_clock::now();
   pid_t child = 0;
   if (posix_spawnp(&child, program[0], nullptr, nullptr, program, environ) != 0) return std::nullopt;
   const auto mapped = NextTopLevelMap(connection, root);
+  const double processorMs = ProcessorMs(child);
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
   DropQueuedEvents(connection);
   if (!mapped) return std::nullopt;
-  return std::chrono::duration<double, std::milli>(*mapped - start).count();
+  return Start{std::chrono::duration<double, std::milli>(*mapped - start).count(), processorMs};
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 }  // namespace
@@ -84,18 +111,17 @@ int main(int argc, char** argv) {
   xcb_flush(connection.get());
 
   std::vector<double> times;
+  std::vector<double> processorTimes;
   for (int run = 0; run < runs; ++run) {
-    const auto ms = TimeOneStart(connection.get(), root, argv + 2);
-    if (!ms) {
+    const auto started = TimeOneStart(connection.get(), root, argv + 2);
+    if (!started) {
       std::fprintf(stderr, "first-map: %s mapped no window\n", argv[2]);
       return 1;
     }
-    times.push_back(*ms);
+    times.push_back(started->ms);
+    processorTimes.push_back(started->processorMs);
+    std::printf("%.1f ", started->ms);
   }
-  std::sort(times.begin(), times.end());
-  const std::size_t middle = times.size() / 2;
-  const double median = times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
-  for (double t : times) std::printf("%.1f ", t);
-  std::printf("\nmedian %.1f\n", median);
+  std::printf("\nmedian %.1f\nprocessor median %.1f\n", Median(times), Median(processorTimes));
   return 0;
 }

@@ -85,6 +85,20 @@ TEST_F(Windows, ThePilotChoosesTheFolderInTheFolderList) {
   EXPECT_EQ(work.Read("veltrana.ini"), chosen + "\\\r\n");
 }
 
+TEST_F(Windows, AFolderListOffScreenListsNothingUntilItIsShown) {
+  Start();  // configured: the setup form hides itself at once
+  Model("Form1").Folders("Dir1").SetFolder(testing::WindowsStyle(work.Path()));
+  auto* folders = Widget<QTreeWidget>("Form1", "Dir1");
+  EXPECT_EQ(folders->topLevelItemCount(), 0);
+
+  Window("Form1").show();
+  ASSERT_NE(folders->currentItem(), nullptr);
+  EXPECT_EQ(folders->currentItem()->text(0).toStdString(), work.Path().filename().string());
+  EXPECT_EQ(folders->currentItem()->childCount(), 2);
+  EXPECT_FALSE(folders->currentItem()->icon(0).isNull());
+  EXPECT_FALSE(folders->currentItem()->child(0)->icon(0).isNull());
+}
+
 TEST_F(Windows, LoadFlightPlanShowsTheLoadedAircraftFormAndHidesTheMainInterface) {
   StartAndLoad();
   EXPECT_EQ(VisibleWindows(), Messages{"A320"});

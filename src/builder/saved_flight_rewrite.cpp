@@ -206,11 +206,11 @@ void RewritePass(LineReader& in, LineWriter& out, const AdventureValues& values,
 
 std::string DescriptionLine(const AdventureValues& values) { return Compose(kDescription, values); }
 
-void RewriteSavedFlight(const flightfiles::LineFiles& files, std::string_view savedFlightFolder,
+void RewriteSavedFlight(const flightfiles::LineFiles& files, const CompileFiles& paths,
                         const AdventureValues& values, performance::TankBlockKind tankBlock,
                         PreparedFiles& outputs) {
-  LineReader in = files.OpenForReading(SavedFlightFile(savedFlightFolder));
-  LineWriter out = files.OpenForWriting(CompiledFlightFile(values.planName));
+  LineReader in = files.OpenForReading(paths.savedFlight.name);
+  LineWriter out = files.OpenForWriting(paths.compiledFlight.name);
   const std::span<const TankLine> block = BlockOf(tankBlock);
   const flightfiles::KeySet keys = RuleKeys();
   while (!in.AtEnd()) RewritePass(in, out, values, block, keys);

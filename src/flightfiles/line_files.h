@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "paths.h"
 #include "platform_files.h"
 
 namespace kestrune::flightfiles {
@@ -203,6 +204,13 @@ class LineWriter {
   bool holdsTemporary_ = true;  // the temporary file is ours to remove
 };
 
+// A name as the program addresses it and what it resolved to, so that an operation that
+// checks a file before it opens it asks the system once.
+struct ResolvedName {
+  std::string name;
+  ResolvedPath resolved;
+};
+
 // Opens line files by their Windows-style names: relative ones against the working folder.
 class LineFiles {
  public:
@@ -210,14 +218,21 @@ class LineFiles {
 
   const std::filesystem::path& WorkingFolder() const { return workingFolder_; }
   std::filesystem::path Resolve(std::string_view name) const;
+  ResolvedName ResolveName(std::string_view name) const;
 
   LineReader OpenForReading(std::string_view name) const;
   LineWriter OpenForWriting(std::string_view name) const;
+  // The same for a name resolved in this operation.
+  LineReader OpenForReading(const ResolvedName& file) const;
+  LineWriter OpenForWriting(const ResolvedName& file) const;
 
   // Files opened from now on call it.
   void SetFaultHook(FaultHook hook) { hook_ = std::make_shared<const FaultHook>(std::move(hook)); }
 
  private:
+  LineReader OpenResolvedForReading(const ResolvedName& file) const;
+  LineWriter OpenResolvedForWriting(const ResolvedName& file) const;
+
   std::filesystem::path workingFolder_;
   SharedFaultHook hook_;
 };

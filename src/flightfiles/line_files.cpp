@@ -235,10 +235,9 @@ void LineReader::RequireOpen() const {
   if (!file_) throw FileError(name_, "the file is closed");
 }
 
-void LineReader::RunReadHook() const { RunHook(hook_, FileStep::Read, name_); }
-
 bool LineReader::Fill() {
   if (eof_) return false;
+  RunHook(hook_, FileStep::Read, name_);
   position_ = 0;
   size_ = std::fread(buffer_.data(), 1, kBufferSize, file_.get());
   MarkBufferLineEnds();
@@ -281,7 +280,6 @@ bool LineReader::NothingLeft() {
 // ReadRestOfLine or the next read to pass.
 std::string_view LineReader::ReadLineBeyondBuffer() {
   if (AtEnd()) throw FileError(name_, "input past end of file");
-  RunReadHook();
   line_.clear();
   while (position_ < size_ || Fill()) {
     const bool ends = NextBlockWithLineEnd();
@@ -378,13 +376,12 @@ void LineWriter::RemoveTemporary() noexcept {
   std::filesystem::remove(temporary_, ec);
 }
 
-void LineWriter::Check(FileStep step) {
+void LineWriter::RequireOpen() const {
   if (!file_) throw FileError(name_, "the file is closed");
-  RunHook(hook_, step, name_);
 }
 
 void LineWriter::WriteLine(std::initializer_list<std::string_view> parts) {
-  Check(FileStep::Write);
+  RequireOpen();
   std::size_t size = 2;
   for (std::string_view part : parts) size += part.size();
   if (buffer_.size() + size <= kBufferSize) {
@@ -405,23 +402,26 @@ void LineWriter::Put(std::string_view bytes) {
 }
 
 void LineWriter::Drain() {
+  if (buffer_.empty()) return;
   WriteToFile(buffer_);
   buffer_.clear();
 }
 
 void LineWriter::WriteToFile(std::string_view bytes) {
+  RunHook(hook_, FileStep::Write, name_);
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size())
     throw FileError(name_, "cannot be written (" + std::string(std::strerror(errno)) + ")");
 }
 
 void LineWriter::WritePart(std::string_view bytes) {
-  if (!file_) throw FileError(name_, "the file is closed");
+  RequireOpen();
   Put(bytes);
 }
 
 void LineWriter::Prepare() {
-  Check(FileStep::Flush);
+  RequireOpen();
   Drain();
+  RunHook(hook_, FileStep::Flush, name_);
   std::string error;
   if (!platform::FlushToDisk(file_.get(), error))
     throw FileError(name_, "cannot be written (" + error + ")");

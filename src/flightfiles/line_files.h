@@ -40,8 +40,8 @@ inline constexpr std::size_t kLineHeadSize = 256;
 
 enum class FileStep { OpenForReading, Read, OpenForWriting, Write, Flush, Rename };
 
-// Called before every file step (each line read or written is one); a test makes a step fail
-// by throwing FileError from it.
+// Called before every file step (each buffer read or written is one, not each line); a test
+// makes a step fail by throwing FileError from it.
 using FaultHook = std::function<void(FileStep, const std::string& file)>;
 // Shared by the LineFiles and every file it opened, so an open file may outlive the LineFiles.
 using SharedFaultHook = std::shared_ptr<const FaultHook>;
@@ -72,7 +72,6 @@ class LineReader {
   // Reading at end fails.
   std::string_view ReadLine() {
     if (!NextBlockWithLineEnd()) return ReadLineBeyondBuffer();
-    if (IsSet(hook_)) RunReadHook();
     return TakeLine(blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_)));
   }
   // The last line read came as its head only: ReadRestOfLine gives the rest.
@@ -122,7 +121,6 @@ class LineReader {
   // A cut line hides the rest of the buffer, so that only the slow paths meet it.
   void HideRestOfLine();
   void ResumeRestOfLine();
-  void RunReadHook() const;
   bool Fill();
   void MarkBufferLineEnds();
   bool NothingLeft();
@@ -168,7 +166,7 @@ class LineWriter {
   void WriteLine(std::initializer_list<std::string_view> parts);
   void WriteLine(std::string_view line) {
     // Most lines only join the buffer.
-    if (file_ && !IsSet(hook_) && buffer_.size() + line.size() + 2 <= kLineFileBufferSize)
+    if (file_ && buffer_.size() + line.size() + 2 <= kLineFileBufferSize)
       buffer_.append(line).append("\r\n");
     else
       WriteLine({line});
@@ -186,7 +184,7 @@ class LineWriter {
   }
 
  private:
-  void Check(FileStep step);
+  void RequireOpen() const;
   // Lines gather in buffer_ and go to the file in large writes.
   void Put(std::string_view bytes);
   void Drain();

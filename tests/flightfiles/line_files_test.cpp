@@ -394,6 +394,7 @@ struct Call {
   }
 };
 
+// A step is a buffer read or written, not a line: the two lines each way are one step.
 TEST(FaultHook, IsCalledBeforeEveryStep) {
   TempFolder folder;
   folder.Write("in.txt", "a\r\nb\r\n");
@@ -409,9 +410,8 @@ TEST(FaultHook, IsCalledBeforeEveryStep) {
   writer.Commit();
 
   const std::vector<Call> expected{
-      {FileStep::OpenForReading, "in.txt"}, {FileStep::Read, "in.txt"},  {FileStep::Read, "in.txt"},
-      {FileStep::OpenForWriting, "out.txt"}, {FileStep::Write, "out.txt"}, {FileStep::Write, "out.txt"},
-      {FileStep::Flush, "out.txt"},          {FileStep::Rename, "out.txt"},
+      {FileStep::OpenForReading, "in.txt"}, {FileStep::Read, "in.txt"},   {FileStep::OpenForWriting, "out.txt"},
+      {FileStep::Write, "out.txt"},          {FileStep::Flush, "out.txt"}, {FileStep::Rename, "out.txt"},
   };
   EXPECT_EQ(calls, expected);
 }
@@ -454,17 +454,30 @@ TEST(FaultHook, OpenFilesOutliveTheirLineFiles) {
                                           FileStep::Write, FileStep::Flush, FileStep::Rename}));
 }
 
-TEST(FaultHook, CanFailTheNthLineRead) {
+// Files over a buffer take a step for each: the second fails after the first buffer's lines.
+TEST(FaultHook, CanFailTheNthBufferReadOrWritten) {
   TempFolder folder;
-  folder.Write("in.txt", "a\r\nb\r\nc\r\n");
+  const std::string line(99, 'x');
+  const std::size_t linesPerBuffer = kLineFileBufferSize / (line.size() + 2);
+  std::string bytes;
+  for (std::size_t i = 0; i < 3 * linesPerBuffer; ++i) bytes += line + "\r\n";
+  folder.Write("in.txt", bytes);
   LineFiles files(folder.Path());
-  int reads = 0;
-  files.SetFaultHook([&](FileStep step, const std::string& file) {
-    if (step == FileStep::Read && ++reads == 2) throw FileError(file, "made to fail");
-  });
-  LineReader reader = files.OpenForReading("in.txt");
-  EXPECT_EQ(reader.ReadLine(), "a");
-  EXPECT_THROW(reader.ReadLine(), FileError);
+  for (FileStep failing : {FileStep::Read, FileStep::Write}) {
+    int steps = 0;
+    files.SetFaultHook([&](FileStep step, const std::string& file) {
+      if (step == failing && ++steps == 2) throw FileError(file, "made to fail");
+    });
+    LineReader reader = files.OpenForReading("in.txt");
+    LineWriter writer = files.OpenForWriting("out.txt");
+    std::size_t copied = 0;
+    EXPECT_THROW(
+        for (;; ++copied) writer.WriteLine(reader.ReadLine()), FileError);
+    EXPECT_GE(copied, linesPerBuffer - 1) << static_cast<int>(failing);
+    EXPECT_LE(copied, 2 * linesPerBuffer) << static_cast<int>(failing);
+    EXPECT_EQ(steps, 2) << static_cast<int>(failing);
+  }
+  EXPECT_FALSE(folder.Exists("out.txt"));
 }
 
 }  // namespace

@@ -56,7 +56,10 @@ void CopyLine(flightfiles::LineReader& in, std::string_view line,
 }
 
 void CopyRest(flightfiles::LineReader& in, flightfiles::LineWriter& out) {
-  while (!in.AtEnd()) CopyLine(in, in.ReadLine(), out);
+  while (!in.AtEnd()) {
+    CopyPassedLines(in, out, [](std::string_view) { return true; });
+    if (!in.AtEnd()) CopyLine(in, in.ReadLine(), out);
+  }
 }
 
 void PreparedFiles::Add(Output output, flightfiles::LineWriter writer) {

@@ -213,7 +213,12 @@ void RewriteSavedFlight(const flightfiles::LineFiles& files, const CompileFiles&
   LineWriter out = files.OpenForWriting(paths.compiledFlight.name);
   const std::span<const TankLine> block = BlockOf(tankBlock);
   const flightfiles::KeySet keys = RuleKeys();
-  while (!in.AtEnd()) RewritePass(in, out, values, block, keys);
+  // Lines that carry no key are most of a saved flight: they go through in runs.
+  const auto carriesNoKey = [&keys](std::string_view line) { return !keys.FirstCarried(line); };
+  while (!in.AtEnd()) {
+    CopyPassedLines(in, out, carriesNoKey);
+    if (!in.AtEnd()) RewritePass(in, out, values, block, keys);
+  }
   // The simulator saving meanwhile would give a flight cut or mixed.
   in.RequireUnchanged();
   in.Close();

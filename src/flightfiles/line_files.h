@@ -74,6 +74,22 @@ class LineReader {
     if (!NextBlockWithLineEnd()) return ReadLineBeyondBuffer();
     return TakeLine(blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_)));
   }
+  // Passes the lines from here on to the end of the buffer that end in a carriage return and a
+  // line feed and that passes(line) lets through, handing them to copy as runs of the buffer,
+  // line ends and all, so a copy need not take them one by one. Stops before the first other
+  // line, which ReadLine gives next.
+  template <class Passes, class Copy>
+  void PassLines(Passes passes, Copy copy) {
+    if (afterCarriageReturn_) return;
+    const std::size_t runStart = position_;
+    while (NextBlockWithLineEnd()) {
+      const std::size_t stop = blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_));
+      if (buffer_[stop] != '\r' || stop + 1 >= size_ || buffer_[stop + 1] != '\n') break;
+      if (!passes(std::string_view(buffer_.data() + position_, stop - position_))) break;
+      TakeLine(stop);
+    }
+    if (position_ > runStart) copy(std::string_view(buffer_.data() + runStart, position_ - runStart));
+  }
   // The last line read came as its head only: ReadRestOfLine gives the rest.
   bool LineCut() const { return restLeft_; }
   // Hands the rest of a cut line, in pieces, to take; nothing for a whole line. The line's
@@ -171,7 +187,8 @@ class LineWriter {
     else
       WriteLine({line});
   }
-  // A part of a line, which EndLine ends: a long line is written in pieces.
+  // A part of a line, which EndLine ends: a long line is written in pieces; or whole lines
+  // with their line ends.
   void WritePart(std::string_view bytes);
   void EndLine() { WriteLine(std::string_view{}); }
   // Everything written is on the disk in the temporary file, which is closed.

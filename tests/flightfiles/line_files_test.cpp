@@ -242,6 +242,46 @@ TEST(LineReader, CarriageReturnLinesReadAsFastAsLineFeedLines) {
       << "line feeds " << Seconds(lf).count() << " s, carriage returns " << Seconds(cr).count() << " s";
 }
 
+// Copies in through PassLines where it lets lines pass, and line by line where not.
+std::string CopiedInRuns(TempFolder& folder, const std::string& bytes, std::vector<std::string>& stopped) {
+  folder.Write("in.txt", bytes);
+  LineFiles files(folder.Path());
+  LineReader reader = files.OpenForReading("in.txt");
+  LineWriter writer = files.OpenForWriting("out.txt");
+  const auto passes = [](std::string_view line) { return !line.starts_with("KEY"); };
+  while (!reader.AtEnd()) {
+    reader.PassLines(passes, [&writer](std::string_view run) { writer.WritePart(run); });
+    if (reader.AtEnd()) break;
+    const std::string_view line = reader.ReadLine();
+    stopped.emplace_back(line.substr(0, 8));
+    writer.WriteLine(line);
+  }
+  writer.Commit();
+  return folder.Read("out.txt");
+}
+
+TEST(LineReader, PassedLinesComeInRunsAndStopAtEveryOtherLine) {
+  const std::string atBufferEnd(kLineFileBufferSize - 1, 'x');  // its CR ends the buffer
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string copied;
+    Lines stopped;  // the lines ReadLine gave
+  } cases[] = {
+      {"runs around a key", "a\r\nb\r\nKEY=1\r\nc\r\n\r\n", "a\r\nb\r\nKEY=1\r\nc\r\n\r\n", {"KEY=1"}},
+      {"lone line ends", "a\nb\rc\r\nd", "a\r\nb\r\nc\r\nd\r\n", {"a", "b", "d"}},
+      {"CRLF across the buffer's end", atBufferEnd + "\r\nKEY\r\nz\r\n", atBufferEnd + "\r\nKEY\r\nz\r\n",
+       {"xxxxxxxx", "KEY"}},
+      {"key first and last", "KEY\r\nm\r\nKEY", "KEY\r\nm\r\nKEY\r\n", {"KEY", "KEY"}},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    Lines stopped;
+    EXPECT_EQ(CopiedInRuns(folder, c.bytes, stopped), c.copied) << c.name;
+    EXPECT_EQ(stopped, c.stopped) << c.name;
+  }
+}
+
 TEST(LineReader, MissingFileOrFolderIsAFileError) {
   TempFolder folder;
   std::filesystem::create_directory(folder / "sub");

@@ -80,15 +80,12 @@ class LineReader {
   // line, which ReadLine gives next.
   template <class Passes, class Copy>
   void PassLines(Passes passes, Copy copy) {
-    if (afterCarriageReturn_) return;
-    const std::size_t runStart = position_;
-    while (NextBlockWithLineEnd()) {
-      const std::size_t stop = blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_));
-      if (buffer_[stop] != '\r' || stop + 1 >= size_ || buffer_[stop + 1] != '\n') break;
-      if (!passes(std::string_view(buffer_.data() + position_, stop - position_))) break;
-      TakeLine(stop);
-    }
-    if (position_ > runStart) copy(std::string_view(buffer_.data() + runStart, position_ - runStart));
+    PassWhile<true>(passes, copy);
+  }
+  // The same for a reader that only looks: any line end passes, and nothing is handed on.
+  template <class Passes>
+  void SkipLines(Passes passes) {
+    PassWhile<false>(passes, [](std::string_view) {});
   }
   // The last line read came as its head only: ReadRestOfLine gives the rest.
   bool LineCut() const { return restLeft_; }
@@ -102,6 +99,19 @@ class LineReader {
 
  private:
   static constexpr std::size_t kBlock = 64;  // a bit of blockEnds_ a byte
+
+  template <bool kCrLfOnly, class Passes, class Copy>
+  void PassWhile(Passes passes, Copy copy) {
+    if (afterCarriageReturn_) return;
+    const std::size_t runStart = position_;
+    while (NextBlockWithLineEnd()) {
+      const std::size_t stop = blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_));
+      if (kCrLfOnly && (buffer_[stop] != '\r' || stop + 1 >= size_ || buffer_[stop + 1] != '\n')) break;
+      if (!passes(std::string_view(buffer_.data() + position_, stop - position_))) break;
+      TakeLine(stop);
+    }
+    if (position_ > runStart) copy(std::string_view(buffer_.data() + runStart, position_ - runStart));
+  }
 
   // The line from position_ to the line end at stop, which is the lowest of blockEnds_.
   std::string_view TakeLine(std::size_t stop) {

@@ -20,11 +20,20 @@ struct LinePart {
   Field field = nullptr;
 };
 
+std::string_view TextOf(const LinePart& part, const AdventureValues& values) {
+  return part.field ? std::string_view(values.*(part.field)) : part.literal;
+}
+
 std::string Compose(std::span<const LinePart> parts, const AdventureValues& values) {
   std::string line;
-  for (const LinePart& part : parts)
-    line += part.field ? values.*(part.field) : std::string(part.literal);
+  for (const LinePart& part : parts) line += TextOf(part, values);
   return line;
+}
+
+// The parts go to the writer's buffer one after another: no line is built on the way.
+void WriteComposed(LineWriter& out, std::span<const LinePart> parts, const AdventureValues& values) {
+  for (const LinePart& part : parts) out.WritePart(TextOf(part, values));
+  out.EndLine();
 }
 
 constexpr std::array<LinePart, 12> kDescription{{
@@ -157,7 +166,7 @@ std::optional<std::string_view> Apply(const RewriteRule& rule, std::string_view 
                                       std::span<const TankLine> block) {
   switch (rule.action) {
     case RuleAction::ReplaceLine:
-      out.WriteLine(Compose(rule.written, values));
+      WriteComposed(out, rule.written, values);
       return NextLine(in);
     case RuleAction::KeepGpsPair: {
       CopyLine(in, hand, out);

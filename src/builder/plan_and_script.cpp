@@ -87,4 +87,15 @@ void WriteAdventureScript(const flightfiles::LineFiles& files, const CompileFile
   outputs.Add(Output::Script, std::move(script));
 }
 
+void RewriteFlightPlan(const flightfiles::LineFiles& files, std::string_view savedFlightFolder,
+                       const AdventureValues& values, PreparedFiles& outputs) {
+  RewriteFlightPlan(files, ResolveCompileFiles(files, savedFlightFolder, values.planName), values, outputs);
+}
+
+void WriteAdventureScript(const flightfiles::LineFiles& files, const AdventureValues& values,
+                          PreparedFiles& outputs) {
+  // The script's files lie in the working folder whatever the saved-flight folder.
+  WriteAdventureScript(files, ResolveCompileFiles(files, "", values.planName), values, outputs);
+}
+
 }  // namespace kestrune::builder

@@ -14,9 +14,14 @@ namespace kestrune::builder {
 // both the plan with its cruising line replaced. Throws FileError.
 void RewriteFlightPlan(const flightfiles::LineFiles& files, const CompileFiles& paths,
                        const AdventureValues& values, PreparedFiles& outputs);
+// The same with the names resolved here.
+void RewriteFlightPlan(const flightfiles::LineFiles& files, std::string_view savedFlightFolder,
+                       const AdventureValues& values, PreparedFiles& outputs);
 
 // Prepares "lib\" + PlanName + ".abl": the head, six variable lines, the tail. Throws FileError.
 void WriteAdventureScript(const flightfiles::LineFiles& files, const CompileFiles& paths,
                           const AdventureValues& values, PreparedFiles& outputs);
+void WriteAdventureScript(const flightfiles::LineFiles& files, const AdventureValues& values,
+                          PreparedFiles& outputs);
 
 }  // namespace kestrune::builder

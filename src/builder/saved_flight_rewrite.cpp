@@ -234,4 +234,11 @@ void RewriteSavedFlight(const flightfiles::LineFiles& files, const CompileFiles&
   outputs.Add(Output::CompiledFlight, std::move(out));
 }
 
+void RewriteSavedFlight(const flightfiles::LineFiles& files, std::string_view savedFlightFolder,
+                        const AdventureValues& values, performance::TankBlockKind tankBlock,
+                        PreparedFiles& outputs) {
+  RewriteSavedFlight(files, ResolveCompileFiles(files, savedFlightFolder, values.planName), values, tankBlock,
+                     outputs);
+}
+
 }  // namespace kestrune::builder

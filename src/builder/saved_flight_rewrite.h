@@ -23,5 +23,9 @@ std::string DescriptionLine(const AdventureValues& values);
 void RewriteSavedFlight(const flightfiles::LineFiles& files, const CompileFiles& paths,
                         const AdventureValues& values, performance::TankBlockKind tankBlock,
                         PreparedFiles& outputs);
+// The same with the names resolved here.
+void RewriteSavedFlight(const flightfiles::LineFiles& files, std::string_view savedFlightFolder,
+                        const AdventureValues& values, performance::TankBlockKind tankBlock,
+                        PreparedFiles& outputs);
 
 }  // namespace kestrune::builder

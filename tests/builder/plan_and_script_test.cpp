@@ -17,15 +17,6 @@ namespace {
 using testing::CrLf;
 using Lines = std::vector<std::string>;
 
-// Each with the compile's files resolved as the compile resolves them.
-void RewritePlan(const flightfiles::LineFiles& files, std::string_view folder, const AdventureValues& values,
-                 PreparedFiles& outputs) {
-  RewriteFlightPlan(files, ResolveCompileFiles(files, folder, values.planName), values, outputs);
-}
-void WriteScript(const flightfiles::LineFiles& files, const AdventureValues& values, PreparedFiles& outputs) {
-  WriteAdventureScript(files, ResolveCompileFiles(files, "", values.planName), values, outputs);
-}
-
 struct PlanCase {
   std::string name;
   Lines plan;
@@ -45,7 +36,7 @@ TEST_P(PlanTable, WorkingCopyAndPlanHoldTheRewrittenLines) {
   values.cruisingAltitude = c.altitude;
   {
     PreparedFiles outputs;
-    RewritePlan(flightfiles::LineFiles(work.Path()), "saved\\", values, outputs);
+    RewriteFlightPlan(flightfiles::LineFiles(work.Path()), "saved\\", values, outputs);
     outputs.ReplaceAll();
   }
   EXPECT_EQ(work.Read("PLAN7.pln"), CrLf(c.rewritten));
@@ -80,7 +71,7 @@ TEST(RewriteFlightPlan, LineEndsBecomeCarriageReturnAndLineFeed) {
   work.Write("saved/PLAN7.pln", "a\ncruising_altitude=1\rb\r\nlast");
   {
     PreparedFiles outputs;
-    RewritePlan(flightfiles::LineFiles(work.Path()), "saved\\", SampleValues(), outputs);
+    RewriteFlightPlan(flightfiles::LineFiles(work.Path()), "saved\\", SampleValues(), outputs);
     outputs.ReplaceAll();
   }
   EXPECT_EQ(work.Read("saved/PLAN7.pln"), "a\r\ncruising_altitude=35000\r\nb\r\nlast\r\n");
@@ -96,13 +87,13 @@ TEST(RewriteFlightPlan, WorkingCopyThatIsThePlanKeepsItsLines) {
     work.WriteLines("PLAN7.pln", plan);
     {
       PreparedFiles outputs;
-      RewritePlan(files, folder, SampleValues(), outputs);
+      RewriteFlightPlan(files, folder, SampleValues(), outputs);
       outputs.ReplaceAll();
     }
     EXPECT_EQ(work.Read("PLAN7.pln"), CrLf(rewritten)) << "folder " << folder;
     {
       PreparedFiles outputs;
-      RewritePlan(files, folder, SampleValues(), outputs);
+      RewriteFlightPlan(files, folder, SampleValues(), outputs);
       outputs.ReplaceAll();
     }
     EXPECT_EQ(work.Read("PLAN7.pln"), CrLf(rewritten)) << "again, folder " << folder;
@@ -117,7 +108,7 @@ TEST(RewriteFlightPlan, PlanSpeltInOtherCaseIsRewrittenInPlace) {
   work.WriteLines("saved/plan7.PLN", {"cruising_altitude=1"});
   {
     PreparedFiles outputs;
-    RewritePlan(flightfiles::LineFiles(work.Path()), "saved\\", SampleValues(), outputs);
+    RewriteFlightPlan(flightfiles::LineFiles(work.Path()), "saved\\", SampleValues(), outputs);
     outputs.ReplaceAll();
   }
   EXPECT_EQ(work.Read("saved/plan7.PLN"), CrLf({"cruising_altitude=35000"}));
@@ -146,7 +137,7 @@ TEST_P(ScriptTable, HeadVariablesTail) {
   c.edit(values);
   {
     PreparedFiles outputs;
-    WriteScript(flightfiles::LineFiles(work.Path()), values, outputs);
+    WriteAdventureScript(flightfiles::LineFiles(work.Path()), values, outputs);
     outputs.ReplaceAll();
   }
   Lines expected{"// head", "BEGIN"};
@@ -183,7 +174,7 @@ TEST(WriteAdventureScript, EmptyTemplateHalvesGiveOnlyTheVariables) {
   work.Write("lib/PLAN7.abl", "an older, longer script\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
   {
     PreparedFiles outputs;
-    WriteScript(flightfiles::LineFiles(work.Path()), SampleValues(), outputs);
+    WriteAdventureScript(flightfiles::LineFiles(work.Path()), SampleValues(), outputs);
     outputs.ReplaceAll();
   }
   EXPECT_EQ(work.Read("lib/PLAN7.abl"), CrLf({"nV1=131;", "nVr=142;", "nV2=157;", "CallSpeed = 1;",

@@ -27,7 +27,7 @@ std::string Rewrite(std::string_view savedFlightBytes, const AdventureValues& va
   flightfiles::LineFiles files(work.Path());
   {
     PreparedFiles outputs;
-    RewriteSavedFlight(files, ResolveCompileFiles(files, "saved\\", values.planName), values, block, outputs);
+    RewriteSavedFlight(files, "saved\\", values, block, outputs);
     outputs.ReplaceAll();
   }
   return work.Read(values.planName + ".flt");
@@ -196,14 +196,12 @@ TEST(RewriteSavedFlight, SecondRunReplacesTheFirst) {
   flightfiles::LineFiles files(work.Path());
   {
     PreparedFiles outputs;
-    RewriteSavedFlight(files, ResolveCompileFiles(files, "saved\\", SampleValues().planName), SampleValues(),
-                       TankBlockKind::ThreeTank, outputs);
+    RewriteSavedFlight(files, "saved\\", SampleValues(), TankBlockKind::ThreeTank, outputs);
     outputs.ReplaceAll();
   }
   {
     PreparedFiles outputs;
-    RewriteSavedFlight(files, ResolveCompileFiles(files, "saved\\", SampleValues().planName), SampleValues(),
-                       TankBlockKind::ThreeTank, outputs);
+    RewriteSavedFlight(files, "saved\\", SampleValues(), TankBlockKind::ThreeTank, outputs);
     outputs.ReplaceAll();
   }
   EXPECT_EQ(work.Read("PLAN7.flt"), CrLf({"[Main]", "ABLSCRIPT=LIB\\PLAN7", "Title=PLAN7"}));

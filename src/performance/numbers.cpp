@@ -80,6 +80,16 @@ Rounded RoundedTo15Digits(double value) {
   return rounded;
 }
 
+// The power of ten of the first digit, from the exponent of the scientific text: log10 of a
+// value just below a power of ten rounds up to that power.
+int DecimalExponent(std::string_view scientific) {
+  std::string_view exponent = scientific.substr(scientific.find('e') + 1);
+  if (exponent.front() == '+') exponent.remove_prefix(1);
+  int power = 0;
+  std::from_chars(exponent.data(), exponent.data() + exponent.size(), power);
+  return power;
+}
+
 }  // namespace
 
 double ParseNumber(std::string_view text) {
@@ -133,7 +143,7 @@ std::string NumberToText(double value, char decimalSeparator) {
   if (std::fabs(rounded) <= kLargestExactWhole && rounded == std::floor(rounded))
     return ShortestText(rounded, std::chars_format::fixed, 0);
 
-  const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(rounded))));
+  const int magnitude = DecimalExponent(scientific);
   if (magnitude >= 15) return WholeDigits(scientific);
   if (magnitude < -15) {
     // Far behind the point: an exponent form that TextToNumber reads back. Only fuel on board

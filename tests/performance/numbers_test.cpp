@@ -86,6 +86,10 @@ TEST_P(NumbersUnderLocale, NumberToTextUsesTheGivenSeparatorAnd15Digits) {
   EXPECT_EQ(NumberToText(1.0 / 3, '.'), "0.333333333333333");
   EXPECT_EQ(NumberToText(2.0 / 3 * 1000, ','), "666,666666666667");
   EXPECT_EQ(NumberToText(1234567.0000000001, '.'), "1234567");  // whole after the rounding
+  // Just below a power of ten: still 15 digits, not one fewer.
+  EXPECT_EQ(NumberToText(9999999999999.99, '.'), "9999999999999.99");
+  EXPECT_EQ(NumberToText(99999999999999.906, ','), "99999999999999,9");
+  EXPECT_EQ(NumberToText(-0.0999999999999999, '.'), "-0.0999999999999999");
 }
 
 TEST_P(NumbersUnderLocale, NumberToTextWritesHugeWholeNumbersAsDigitsThatParseBack) {

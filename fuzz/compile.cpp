@@ -93,10 +93,9 @@ model::FormValues ValuesOf(toolkit::Form& form) {
 
 // What the compile may change, as it stood before.
 struct Files {
-  static Files Now(const testing::TempFolder& folder) {
-    auto read = [&folder](std::string_view file) { return folder.Exists(file) ? folder.Read(file) : "(none)"; };
-    return {read(fuzz::kSavedFlightPath), read(fuzz::kPlanPath), read(kCompiledFlight), read(kWorkingCopy),
-            read(kScript)};
+  static Files Now(const fuzz::Scratch& scratch) {
+    return {scratch.Read(fuzz::kSavedFlightPath), scratch.Read(fuzz::kPlanPath), scratch.Read(kCompiledFlight),
+            scratch.Read(kWorkingCopy), scratch.Read(kScript)};
   }
   friend bool operator==(const Files&, const Files&) = default;
   std::string savedFlight, plan, compiledFlight, workingCopy, script;
@@ -108,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   const fuzz::LoadChoice choice(data[0]);
   std::string_view rest = fuzz::Bytes(data + 2, size - 2);
-  const std::string savedFlight = fuzz::Shaped(choice, NextSection(rest));
+  const std::string savedFlight = fuzz::ForLoad(choice, NextSection(rest));
   const std::string_view plan = NextSection(rest);
   const std::string_view edits = rest;
 
@@ -117,22 +116,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::RunningProgram& running = fuzz::TheProgram(choice.separator);
   for (std::string_view output : {kCompiledFlight, kWorkingCopy, kScript})
     std::filesystem::remove(folder / output);
-  folder.Write(fuzz::kSavedFlightPath, savedFlight);
-  folder.Write(fuzz::kPlanPath, plan);
+  scratch.Write(fuzz::kSavedFlightPath, savedFlight);
+  scratch.Write(fuzz::kPlanPath, plan);
 
   toolkit::Form& form = running.program.FormNamed(choice.profile.form);
   form.Close();
   form.Show();
-  if (!form.IsVisible()) return 0;
+  if (!form.IsVisible()) {
+    fuzz::Unload(running, form);
+    return 0;
+  }
   Edit(form, edits);
   SetOptions(form, data[1]);
   running.recorder.messages.clear();
 
   const model::FormValues values = ValuesOf(form);
-  const Files before = Files::Now(folder);
+  const Files before = Files::Now(scratch);
   form.Command("Command2").Click();
   fuzz::Expect(!running.ended, "the program runs on");
   const std::vector<std::string> messages = std::exchange(running.recorder.messages, {});
+  const bool formShown = form.IsVisible();
+  fuzz::Unload(running, form);
   fuzz::Expect(messages.size() == 1, "one message");
   const std::string& message = messages.front();
 
@@ -141,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else if (!IsFleetTitle(values.title)) {
     fuzz::Expect(message == "Cannot compile the Adventure. Please save the flight with veltrana Fleet",
                  "not a fleet title: refused");
-    fuzz::Expect(!form.IsVisible() && running.program.FormNamed("Form2").IsVisible(), "back to the main interface");
+    fuzz::Expect(!formShown && running.program.FormNamed("Form2").IsVisible(), "back to the main interface");
   } else if (values.plan != "FUZZ") {
     // Another spelling of FUZZ, or a name with folders, may reach files; the plan-name target
     // looks after where. Any other name has no plan, so the compile fails.
@@ -156,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Files expected{savedFlight, model::CopyLines(workingCopy),
                          model::SavedFlightRewrite(values, BlockOf(choice.profile.form)).Run(savedFlight),
                          workingCopy, model::Script(fuzz::kTemplateHead, fuzz::kTemplateTail, values)};
-    const Files after = Files::Now(folder);
+    const Files after = Files::Now(scratch);
     fuzz::Expect(after.savedFlight == expected.savedFlight, "the saved flight as it was");
     fuzz::Expect(after.compiledFlight == expected.compiledFlight, "the compiled flight as the model writes it");
     fuzz::Expect(after.plan == expected.plan, "the plan as the model rewrites it");
@@ -164,6 +168,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Expect(after.script == expected.script, "the script as the model writes it");
     return 0;
   }
-  fuzz::Expect(Files::Now(folder) == before, "a compile that does not succeed changes no file");
+  fuzz::Expect(Files::Now(scratch) == before, "a compile that does not succeed changes no file");
   return 0;
 }

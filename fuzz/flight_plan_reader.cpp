@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const fuzz::LoadChoice choice(data[0]);
   const std::string_view body = fuzz::Bytes(data + 1, size - 1);
-  fuzz::CheckLoads(choice, kSavedFlight, fuzz::Shaped(choice, body));
+  fuzz::CheckLoads(choice, kSavedFlight, fuzz::ForLoad(choice, body));
   return 0;
 }

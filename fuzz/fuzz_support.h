@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,32 @@
 namespace kestrune::fuzz {
 
 // One working folder for the whole run, with its saved-flight folder as the program names it.
+// Write and Read are the plainest stdio, a file in one call: the targets use them on every
+// input, where the scratch folder's streams would cost more than the code under test.
 struct Scratch {
+  Scratch() { std::filesystem::create_directories(folder / "Flight Simulator Files"); }
+
+  void Write(std::string_view relative, std::string_view bytes) const {
+    std::FILE* file = std::fopen((folder / relative).c_str(), "wb");
+    if (!file) std::abort();
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written) std::abort();
+  }
+  // "(none)" for a missing file.
+  std::string Read(std::string_view relative) const {
+    std::FILE* file = std::fopen((folder / relative).c_str(), "rb");
+    if (!file) return "(none)";
+    std::string bytes;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+      const long size = std::ftell(file);
+      if (size > 0) bytes.resize(static_cast<std::size_t>(size));
+      std::rewind(file);
+    }
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    return bytes;
+  }
+
   testing::TempFolder folder;
   flightfiles::LineFiles files{folder.Path()};
   std::string savedFlightFolder = (folder / "Flight Simulator Files").string() + "\\";

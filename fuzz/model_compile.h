@@ -43,6 +43,7 @@ class SavedFlightRewrite {
   std::string Run(std::string_view savedFlight) {
     LineSource in(savedFlight);
     std::string out;
+    out.reserve(savedFlight.size() + savedFlight.size() / 4 + 1024);
     while (!in.AtEnd()) {
       std::string_view hand = in.Take();
       if (!Rules(in, out, hand)) break;

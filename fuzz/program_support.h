@@ -76,12 +76,12 @@ inline void ExpectBoxes(toolkit::Form& form, const model::LoadModel& expected, c
 }
 
 // The input's first byte: the form, the user's separator, a reload after the first load, and
-// how the rest reaches past the line reader's 64 KB buffer: after one long line that ends
-// near the buffer's edge, or repeated.
+// how the rest reaches past the line reader's 64 KB buffer: its first line grown to end near
+// the buffer's edge, or the whole repeated.
 struct LoadChoice {
   explicit LoadChoice(unsigned char byte)
       : profile(model::Profiles()[(byte & 7) % 6]), separator((byte & 8) ? ',' : '.'),
-        reload((byte & 16) != 0), pastTheBuffer((byte & 0xe0) == 0xe0), repeated((byte & 0xf0) == 0xf0) {}
+        reload((byte & 0x30) == 0x30), pastTheBuffer((byte & 0xe0) == 0xe0), repeated((byte & 0xf0) == 0xf0) {}
   const model::Profile& profile;
   char separator;
   bool reload;
@@ -101,21 +101,32 @@ inline std::string Repeated(std::string_view piece) {
   return grown;
 }
 
-// The body after a line of filler whose end, set by the body's first byte, lies within 128
-// bytes either side of the buffer's edge.
-inline std::string AfterLongLine(std::string_view body) {
+// The body with its first line grown to end within 128 bytes either side of the buffer's
+// edge, as the body's first byte sets: filler after the line's first 24 bytes, so the key and
+// the head of its value stay at the start and the line's own end at the end.
+inline std::string WithLongLine(std::string_view body) {
   if (body.empty()) return {};
-  const std::size_t filler = kReaderBuffer - 128 + static_cast<unsigned char>(body.front());
-  std::string grown(filler, 'x');
-  grown += "\r\n";
-  grown.append(body.substr(1));
+  const std::size_t length = kReaderBuffer - 128 + static_cast<unsigned char>(body.front());
+  body.remove_prefix(1);
+  std::size_t end = 0;
+  while (end < body.size() && body[end] != '\r' && body[end] != '\n') ++end;
+  const std::size_t head = std::min<std::size_t>(end, 24);
+  std::string grown(body.substr(0, head));
+  grown.append(length > end ? length - end : 0, 'x');
+  grown.append(body.substr(head));
   return grown;
 }
 
-inline std::string Shaped(const LoadChoice& choice, std::string_view body) {
-  if (choice.repeated) return Repeated(body);
-  if (choice.pastTheBuffer) return AfterLongLine(body);
-  return std::string(body);
+// The loads: a long line at the buffer's edge. Repeating short lines past 64 KB would send
+// thousands of lines through the whole form, which only the rewrite can afford.
+inline std::string ForLoad(const LoadChoice& choice, std::string_view body) {
+  return choice.pastTheBuffer ? WithLongLine(body) : std::string(body);
+}
+
+// Pieces of at least 64 bytes: at most about a thousand repetitions, so a run stays short.
+inline std::string ForRewrite(const LoadChoice& choice, std::string_view body) {
+  if (choice.repeated && body.size() >= 64) return Repeated(body);
+  return ForLoad(choice, body);
 }
 
 inline bool IsFuzzPlan(std::string_view name) {
@@ -125,11 +136,17 @@ inline bool IsFuzzPlan(std::string_view name) {
   return true;
 }
 
+// What one input made is gone again when it ends, so the fuzzer's leak check stays quiet.
+inline void Unload(RunningProgram& running, toolkit::Form& form) {
+  form.Close();
+  running.recorder.messages = {};
+}
+
 // Shows the form afresh (the first load), then maybe reloads, each time against the model.
 inline void CheckLoads(const LoadChoice& choice, std::string_view savedFlight, std::string_view plan) {
   const Scratch& scratch = TheScratch();
-  scratch.folder.Write(kSavedFlightPath, savedFlight);
-  scratch.folder.Write(kPlanPath, plan);
+  scratch.Write(kSavedFlightPath, savedFlight);
+  scratch.Write(kPlanPath, plan);
 
   RunningProgram& running = TheProgram(choice.separator);
   toolkit::Form& form = running.program.FormNamed(choice.profile.form);
@@ -144,18 +161,19 @@ inline void CheckLoads(const LoadChoice& choice, std::string_view savedFlight, s
     if (name.find_first_of("\\/") != std::string_view::npos) planUnknown = true;
     return std::nullopt;
   };
-  for (int run = 0; run < (choice.reload ? 2 : 1); ++run) {
+  for (int run = 0; run < (choice.reload ? 2 : 1) && !planUnknown; ++run) {
     if (run == 0) form.Show();
     else form.Command("Command7").Click();
     expected.Load(savedFlight, planFile);
     Expect(!running.ended, "the program runs on");
-    if (planUnknown) return;
+    if (planUnknown) break;
     Expect(running.recorder.messages == expected.messages, "the messages the model shows");
     ExpectBoxes(form, expected, choice.separator);
     running.recorder.messages.clear();
     expected.messages.clear();
   }
-  Expect(scratch.folder.Read(kSavedFlightPath) == savedFlight, "the saved flight keeps every byte");
+  Expect(scratch.Read(kSavedFlightPath) == savedFlight, "the saved flight keeps every byte");
+  Unload(running, form);
 }
 
 }  // namespace kestrune::fuzz

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const fuzz::LoadChoice choice(data[0]);
   const std::string_view body = fuzz::Bytes(data + 1, size - 1);
-  const std::string savedFlight = fuzz::Shaped(choice, body);
+  const std::string savedFlight = fuzz::ForLoad(choice, body);
 
   fuzz::CheckLoads(choice, savedFlight, kPlan);
   const fuzz::Scratch& scratch = fuzz::TheScratch();

@@ -49,7 +49,9 @@ builder::AdventureValues ProgramValues(const model::FormValues& v) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using performance::TankBlockKind;
-  const auto& [folder, files, savedFlightFolder] = fuzz::TheScratch();
+  const fuzz::Scratch& scratch = fuzz::TheScratch();
+  const flightfiles::LineFiles& files = scratch.files;
+  const std::string& savedFlightFolder = scratch.savedFlightFolder;
   if (size == 0) return 0;
 
   // The first byte: the tank block, the engine-off option, empty boxes, and (as the load
@@ -60,14 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t block = (choice & 3) % 3;
   const model::FormValues values = Values((choice & 8) != 0, (choice & 4) != 0);
   const fuzz::LoadChoice shape(choice);
-  const std::string savedFlight = fuzz::Shaped(shape, fuzz::Bytes(data + 1, size - 1));
-  folder.Write(fuzz::kSavedFlightPath, savedFlight);
+  const std::string savedFlight = fuzz::ForRewrite(shape, fuzz::Bytes(data + 1, size - 1));
+  scratch.Write(fuzz::kSavedFlightPath, savedFlight);
 
   builder::RewriteSavedFlight(files, savedFlightFolder, ProgramValues(values), kBlocks[block]);
 
   const std::string expected = model::SavedFlightRewrite(values, kModelBlocks[block]).Run(savedFlight);
-  const std::string compiled = folder.Read("FUZZ.flt");
+  const std::string compiled = scratch.Read("FUZZ.flt");
   fuzz::Expect(compiled == expected, "the compiled flight as the model writes it");
-  fuzz::Expect(folder.Read(fuzz::kSavedFlightPath) == savedFlight, "the saved flight keeps every byte");
+  fuzz::Expect(scratch.Read(fuzz::kSavedFlightPath) == savedFlight, "the saved flight keeps every byte");
   return 0;
 }

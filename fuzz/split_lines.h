@@ -7,7 +7,11 @@
 
 namespace kestrune::fuzz {
 
-inline std::vector<std::string_view> SplitLines(std::string_view bytes) {
+// The models' own loops run without the address checks: they are not the code under test, and
+// they walk every byte of inputs past 64 KB.
+#define KESTRUNE_MODEL_LOOP __attribute__((no_sanitize("address")))
+
+KESTRUNE_MODEL_LOOP inline std::vector<std::string_view> SplitLines(std::string_view bytes) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;
   const std::size_t size = bytes.size();
@@ -23,7 +27,7 @@ inline std::vector<std::string_view> SplitLines(std::string_view bytes) {
 }
 
 // A byte loop rather than memcmp, which the fuzzer's hooks make slow.
-inline bool StartsWith(std::string_view line, std::string_view key) {
+KESTRUNE_MODEL_LOOP inline bool StartsWith(std::string_view line, std::string_view key) {
   if (line.size() < key.size()) return false;
   for (std::size_t i = 0; i < key.size(); ++i)
     if (line[i] != key[i]) return false;

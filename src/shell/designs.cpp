@@ -163,6 +163,14 @@ std::vector<ControlDesign> ReferenceAircraftControls() {
   };
 }
 
+// As a pilot reads the form: the lower panel's left column, then its right column, the buttons,
+// and last the route's ids and elevations, which nothing else uses. Locked boxes take no tab.
+std::vector<std::string> AircraftTabOrder() {
+  return {"Text8",    "Text14",   "Text9",    "V1",    "Vr",     "V2",
+          "Text4",    "Check3",   "Check2",   "Check1", "Check4", "Command7",
+          "Command2", "Command5", "Text2",    "Text12", "Text10", "Text11"};
+}
+
 struct Place {
   int left;
   int top;
@@ -197,6 +205,7 @@ void MoveTo(FormDesign& design, std::string_view name, Place place) {
 
 void Remove(FormDesign& design, std::string_view name) {
   std::erase_if(design.controls, [&](const ControlDesign& c) { return c.name == name; });
+  std::erase(design.tabOrder, name);
 }
 
 void ApplyDifferences(FormDesign& design, std::string_view form) {
@@ -249,6 +258,7 @@ FormDesign SetupFormDesign() {
   title.foreground = Colour::Of(0, 0, 255);
   title.background = Colour::Of(192, 192, 192);
   design.controls = {setPath, Control("Dir1", ControlKind::FolderList, 1065, 705, 4455, 2790), title};
+  design.tabOrder = {"Dir1", "Command1"};
   return design;
 }
 
@@ -281,6 +291,7 @@ FormDesign MainInterfaceDesign() {
       welcome,
       copyright,
   };
+  design.tabOrder = {"Command3", "Command4", "Command5"};
   return design;
 }
 
@@ -291,6 +302,7 @@ FormDesign AircraftFormDesign(std::string_view form) {
   design.background = kWhite;
   design.font = Font{"Tahoma", 9.75, true};
   design.controls = ReferenceAircraftControls();
+  design.tabOrder = AircraftTabOrder();
   ApplyDifferences(design, form);
   return design;
 }

@@ -76,6 +76,8 @@ struct FormDesign {
   std::optional<Colour> background;  // absent: the system's default
   std::optional<Font> font;          // absent: the system's default
   std::vector<ControlDesign> controls;
+  // The controls that Tab visits, in order; the first has the focus when the form is shown.
+  std::vector<std::string> tabOrder;
 
   const ControlDesign* Find(std::string_view control) const;
 };

@@ -24,10 +24,10 @@ MessageBoxCloser::MessageBoxCloser() {
 void MessageBoxCloser::CloseOpenBox() {
   auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
   if (!box || !box->isVisible()) return;
-  QAbstractButton* ok = box->button(QMessageBox::Ok);
+  QAbstractButton* ok = box->buttons().value(0);
   seen_.push_back({box->windowTitle().toStdString(), box->text().toStdString(),
-                   static_cast<int>(box->buttons().size()), ok != nullptr,
-                   box->icon() != QMessageBox::NoIcon});
+                   static_cast<int>(box->buttons().size()), ok && ok->text() == "OK",
+                   box->icon() != QMessageBox::NoIcon, ok && !ok->icon().isNull(), box->width()});
   if (ok) ok->click();
 }
 

@@ -14,15 +14,17 @@ namespace kestrune::testing {
 // The path as the program writes folders: "C:\" is the root.
 std::string WindowsStyle(const std::filesystem::path& path);
 
-// Closes every modal message box as soon as it is up, by its OK button, and records it.
+// Closes every modal message box as soon as it is up, by its first button, and records it.
 class MessageBoxCloser {
  public:
   struct Seen {
     std::string title;
     std::string text;
     int buttons = 0;
-    bool okButton = false;
-    bool icon = false;
+    bool okButton = false;  // a button captioned "OK"
+    bool icon = false;      // on the box
+    bool buttonIcon = false;
+    int width = 0;
   };
   MessageBoxCloser();
   std::vector<Seen> Take();

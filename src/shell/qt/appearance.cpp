@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QPalette>
+#include <QScreen>
 #include <cmath>
 
 namespace kestrune::qt {
@@ -24,6 +26,11 @@ QPalette::ColorRole RoleOf(toolkit::SystemColour colour) {
 
 }  // namespace
 
+double LogicalDpi() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->logicalDotsPerInch() : 96.0;
+}
+
 int Twips::ToPixels(int twips) const {
   return static_cast<int>(std::lround(twips * dpi_ / 1440.0));
 }
@@ -36,6 +43,15 @@ QRect Twips::Place(const toolkit::ControlDesign& control) const {
 QSize ClientSize(const toolkit::FormDesign& form, const Twips& twips) {
   return {twips.ToPixels(form.width - 2 * kClassicBorderTwips),
           twips.ToPixels(form.height - 2 * kClassicBorderTwips - kClassicCaptionTwips)};
+}
+
+int MessageBoxMinimumWidth(const QString& title) {
+  // Title bars draw their text bold; the icon, three buttons and a square of room either side
+  // each take about a caption's height.
+  QFont titleFont = QGuiApplication::font();
+  titleFont.setBold(true);
+  const int caption = Twips(LogicalDpi()).ToPixels(kClassicCaptionTwips);
+  return QFontMetrics(titleFont).horizontalAdvance(title) + 6 * caption;
 }
 
 QColor ColourOf(const toolkit::Colour& colour) {
@@ -53,12 +69,14 @@ QFont FontOf(const toolkit::Font& font) {
 }
 
 void LoadBundledFonts() {
+  // Wine's tahomabd.ttf is no help for bold: its outlines are those of tahoma.ttf, only spaced
+  // wider (so "(%)" reads "(% )"), and Qt draws a face that calls itself bold as it is. Given the
+  // regular face alone, Qt thickens its strokes for a bold request.
   const QDir wineFonts("/usr/share/wine/fonts");
-  for (const char* file : {"tahoma.ttf", "tahomabd.ttf"}) {
-    if (wineFonts.exists(file)) QFontDatabase::addApplicationFont(wineFonts.filePath(file));
-  }
-  // The nearest faces, in order, for families that are seldom installed. Wine's MS Sans Serif
-  // is left out: it only draws the small bitmap sizes well.
+  if (!QFontDatabase::hasFamily("Tahoma") && wineFonts.exists("tahoma.ttf"))
+    QFontDatabase::addApplicationFont(wineFonts.filePath("tahoma.ttf"));
+  // The nearest faces, in order, for families that are seldom installed; each has a bold face.
+  // Wine's MS Sans Serif is left out: it only draws the small bitmap sizes well.
   QFont::insertSubstitutions("Haettenschweiler", {"Impact", "Nimbus Sans Narrow", "Liberation Sans Narrow",
                                                   "DejaVu Sans Condensed"});
   QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans", "Nimbus Sans",

@@ -10,6 +10,9 @@
 
 namespace kestrune::qt {
 
+// The primary screen's logical DPI; 96 without a screen.
+double LogicalDpi();
+
 // Twips to pixels at a logical DPI: 1440 twips to the inch.
 class Twips {
  public:
@@ -28,6 +31,10 @@ class Twips {
 inline constexpr int kClassicBorderTwips = 60;
 inline constexpr int kClassicCaptionTwips = 270;
 QSize ClientSize(const toolkit::FormDesign& form, const Twips& twips);
+
+// A window wide enough for its title bar to show the title whole beside the frame's icon and
+// buttons, at the screen's logical DPI.
+int MessageBoxMinimumWidth(const QString& title);
 
 QColor ColourOf(const toolkit::Colour& colour);
 

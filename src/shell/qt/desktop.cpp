@@ -1,10 +1,10 @@
 #include "desktop.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
-#include <QScreen>
 #include <stdexcept>
 #include <string>
 
@@ -13,11 +13,6 @@
 
 namespace kestrune::qt {
 namespace {
-
-double LogicalDpi() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? screen->logicalDotsPerInch() : 96.0;
-}
 
 std::vector<std::string_view> FormNames() {
   std::vector<std::string_view> names{"Form1", "Form2"};
@@ -34,7 +29,14 @@ void MessageBoxPresenter::Present(std::string_view text) {
   box.setTextFormat(Qt::PlainText);
   box.setText(BytesToText(text));
   box.setIcon(QMessageBox::NoIcon);
-  box.setStandardButtons(QMessageBox::Ok);
+  // A button of our own: the standard OK button carries the style's icon on some desktops.
+  box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+  // The box sizes itself to its text; a row of the title's width keeps a short message's box
+  // wide enough for the title bar to show the title whole.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(MessageBoxMinimumWidth(box.windowTitle()), 0, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,15 +50,18 @@ Qt::CheckState CheckStateOf(toolkit::CheckState state) {
   return Qt::Unchecked;
 }
 
-bool TakesTabs(const ControlDesign& control) {
-  switch (control.kind) {
-    case ControlKind::TextBox: return !control.locked;
-    case ControlKind::CheckBox:
-    case ControlKind::PictureButton:
-    case ControlKind::CaptionButton:
-    case ControlKind::FolderList: return true;
-    default: return false;
-  }
+// QLineEdit keeps two pixels of its own beside its text, and the designs' boxes are too tight
+// for that ("37.5" in a 28 pixel box); text margins of -1 leave one pixel each side.
+constexpr int kTextMarginBeyondQt = -1;
+
+// The nearest face of a family that is not installed can run wider than the designed one:
+// such a caption is condensed just enough to show whole.
+void CondenseToFit(QLabel* label) {
+  QFont font = label->font();
+  for (int stretch = 95; stretch >= 50 && QFontMetrics(font).horizontalAdvance(label->text()) > label->width();
+       stretch -= 5)
+    font.setStretch(stretch);
+  label->setFont(font);
 }
 
 }  // namespace
@@ -103,6 +107,7 @@ void FormWindow::Created() {
   SetTabOrder();
   content_->show();
   placePending_ = form_.Design().centred;
+  focusPending_ = true;
 }
 
 QWidget* FormWindow::Build(const ControlDesign& control, QWidget* parent) {
@@ -131,9 +136,9 @@ QWidget* FormWindow::BuildTextBox(const ControlDesign& control, QWidget* parent)
   auto* edit = new QLineEdit(parent);
   edit->setGeometry(twips_.Place(control));
   edit->setFrame(false);
+  edit->setTextMargins(kTextMarginBeyondQt, 0, kTextMarginBeyondQt, 0);
   edit->setAlignment(AlignmentOf(control));
   edit->setReadOnly(control.locked);
-  if (control.locked) edit->setFocusPolicy(Qt::ClickFocus);
   if (control.font) edit->setFont(FontOf(*control.font));
   ApplyColours(edit, control, {QPalette::Base, QPalette::Window}, {QPalette::Text});
   toolkit::TextBox& box = form_.Text(control.name);
@@ -151,7 +156,6 @@ QWidget* FormWindow::BuildComboBox(const ControlDesign& control, QWidget* parent
   auto* combo = new QComboBox(parent);
   combo->setEditable(true);
   combo->lineEdit()->setReadOnly(true);
-  combo->setFocusPolicy(Qt::ClickFocus);
   combo->setGeometry(twips_.Place(control));
   if (control.font) combo->setFont(FontOf(*control.font));
   ApplyColours(combo, control, {QPalette::Base, QPalette::Button, QPalette::Window},
@@ -203,6 +207,7 @@ QWidget* FormWindow::BuildLabel(const ControlDesign& control, QWidget* parent) {
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setGeometry(twips_.Place(control));
   if (control.font) label->setFont(FontOf(*control.font));
+  CondenseToFit(label);
   ApplyColours(label, control, {QPalette::Window}, {QPalette::WindowText});
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
@@ -223,16 +228,14 @@ void FormWindow::Observe(toolkit::Control& control, std::function<void()> mirror
 }
 
 void FormWindow::SetTabOrder() {
-  std::vector<std::pair<QPoint, QWidget*>> stops;
-  for (const ControlDesign& control : form_.Design().controls) {
-    if (!TakesTabs(control)) continue;
-    QWidget* widget = widgets_.at(control.name);
-    stops.emplace_back(widget->mapTo(content_, QPoint(0, 0)), widget);
+  const std::vector<std::string>& order = form_.Design().tabOrder;
+  // Tab visits the design's list and nothing else; the other controls take the focus by a click.
+  for (const auto& [name, widget] : widgets_) {
+    if (std::find(order.begin(), order.end(), name) == order.end() && (widget->focusPolicy() & Qt::TabFocus))
+      widget->setFocusPolicy(Qt::ClickFocus);
   }
-  std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) {
-    return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
-  });
-  for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1].second, stops[i].second);
+  for (std::size_t i = 1; i < order.size(); ++i)
+    QWidget::setTabOrder(widgets_.at(order[i - 1]), widgets_.at(order[i]));
 }
 
 void FormWindow::Centre() {
@@ -251,6 +254,10 @@ void FormWindow::Shown() {
   show();
   raise();
   activateWindow();
+  // A form comes back with the focus where the pilot left it; a new one starts at its first stop.
+  const std::vector<std::string>& order = form_.Design().tabOrder;
+  if (focusPending_ && !order.empty()) widgets_.at(order.front())->setFocus(Qt::OtherFocusReason);
+  focusPending_ = false;
 }
 
 void FormWindow::Hidden() { hide(); }

@@ -53,6 +53,7 @@ class FormWindow : public QWidget, public toolkit::FormObserver {
   std::map<std::string, QWidget*> containers_;
   std::vector<toolkit::Control*> observed_;
   bool placePending_ = false;
+  bool focusPending_ = false;
 };
 
 }  // namespace kestrune::qt

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,17 +80,17 @@ inline std::optional<std::string> NumberToText(double value, char separator) {
     std::snprintf(buffer, sizeof buffer, "%.0f", value);
     return buffer;
   }
-  const double rounded = std::strtod(Rounded15(value).c_str(), nullptr);
+  const std::string exponentForm = Rounded15(value);
+  const double rounded = std::strtod(exponentForm.c_str(), nullptr);
   if (std::fabs(rounded) >= 1e15 || std::fabs(rounded) < 1e-4) return std::nullopt;
   if (rounded == std::floor(rounded)) {
     std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
     return buffer;
   }
-  // 15 significant digits: as many decimals as the digits before the point leave.
-  const int before = magnitude >= 1 ? static_cast<int>(std::floor(std::log10(std::fabs(rounded)))) + 1 : 0;
-  int decimals = 15 - before;
-  if (magnitude < 1) decimals = 15 - static_cast<int>(std::floor(std::log10(std::fabs(rounded)))) - 1;
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
+  // 15 significant digits: the exponent of the rounded digits says how many stand before
+  // the point (no log10, which rounds 99999999999999.9 up to 14).
+  const int exponent = std::atoi(exponentForm.c_str() + exponentForm.find('e') + 1);
+  std::snprintf(buffer, sizeof buffer, "%.*f", 14 - exponent, rounded);
   std::string text = buffer;
   while (text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();

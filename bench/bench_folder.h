@@ -1,5 +1,6 @@
 // A working folder for the benchmarks: the templates, "veltrana.ini", and a saved flight and
-// its flight plan grown to a given size with lines like the simulator's.
+// its flight plan shaped as the simulator writes them, made by a seeded generator so every run
+// measures the same bytes.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +11,16 @@
 namespace kestrune::bench {
 
 inline constexpr std::string_view kPlanName = "BENCH";
-inline constexpr std::string_view kAircraftTitle = "Airbus A320-200 Veltrana";
+
+enum class FlightShape {
+  Sections,  // short, varied lines in many sections, grown to the size asked for; a plan of 3 KB
+  OneLine,   // the lines the load needs, and in each file one line of the size asked for
+};
 
 class BenchFolder {
  public:
-  // Makes the folder under parent; the saved flight and the plan each hold about bytes bytes.
-  BenchFolder(const std::filesystem::path& parent, std::uint64_t bytes);
+  // Makes the folder under parent.
+  BenchFolder(const std::filesystem::path& parent, FlightShape shape, std::uint64_t bytes);
   BenchFolder(const BenchFolder&) = delete;
   BenchFolder& operator=(const BenchFolder&) = delete;
   ~BenchFolder();
@@ -26,13 +31,12 @@ class BenchFolder {
   std::filesystem::path Plan() const { return SavedFlightFolder() / (std::string(kPlanName) + ".pln"); }
   std::filesystem::path Head() const { return work_ / "lib" / "veltrana.abl"; }
   std::filesystem::path Tail() const { return work_ / "lib" / "veltrana2.abl"; }
-  // The outputs of the compile, and a folder for the baseline's copies of them.
+  // The outputs of the compile.
   std::filesystem::path CompiledFlight() const { return work_ / (std::string(kPlanName) + ".flt"); }
   std::filesystem::path WorkingCopy() const { return work_ / (std::string(kPlanName) + ".pln"); }
   std::filesystem::path Script() const { return work_ / "lib" / (std::string(kPlanName) + ".abl"); }
-  std::filesystem::path Copies() const { return work_ / "copies"; }
 
-  // What the load reads and the compile reads, in bytes.
+  // What the reload reads, and what the compile reads, in bytes.
   std::uint64_t LoadBytes() const;
   std::uint64_t CompileBytes() const;
 

@@ -41,7 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   builder::AdventureValues values;
   values.planName = kPlan;
   values.cruisingAltitude = altitude;
-  builder::RewriteFlightPlan(files, savedFlightFolder, values);
+  {
+    builder::PreparedFiles outputs;
+    builder::RewriteFlightPlan(files, savedFlightFolder, values, outputs);
+    outputs.ReplaceAll();
+  }
 
   const std::string expected = Expected(plan, altitude);
   fuzz::Expect(scratch.Read("Flight Simulator Files/FUZZ.pln") == expected, "the plan as the rule gives it");

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   flightfiles::LineReader reader = files.OpenForReading("lines.txt");
   std::size_t count = 0;
   while (!reader.AtEnd()) {
-    const std::string_view line = reader.ReadLine();
+    std::string line(reader.ReadLine());
+    reader.ReadRestOfLine([&line](std::string_view part) { line.append(part); });
     fuzz::Expect(count < expected.size(), "no more lines than the bytes hold");
     fuzz::Expect(line == expected[count], "each line as the bytes hold it");
     ++count;

@@ -3,6 +3,7 @@
 // every byte, also past the reader's buffer.
 #include <string>
 
+#include "builder/adventure_files.h"
 #include "builder/saved_flight_rewrite.h"
 #include "fuzz_support.h"
 #include "model_compile.h"
@@ -65,7 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string savedFlight = fuzz::ForRewrite(shape, fuzz::Bytes(data + 1, size - 1));
   scratch.Write(fuzz::kSavedFlightPath, savedFlight);
 
-  builder::RewriteSavedFlight(files, savedFlightFolder, ProgramValues(values), kBlocks[block]);
+  {
+    builder::PreparedFiles outputs;
+    builder::RewriteSavedFlight(files, savedFlightFolder, ProgramValues(values), kBlocks[block], outputs);
+    outputs.ReplaceAll();
+  }
 
   const std::string expected = model::SavedFlightRewrite(values, kModelBlocks[block]).Run(savedFlight);
   const std::string compiled = scratch.Read("FUZZ.flt");

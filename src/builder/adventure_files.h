@@ -2,7 +2,10 @@
 // them: a name without a folder lies in the working folder.
 #pragma once
 
+#include <array>
+#include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,9 +24,37 @@ std::string CompiledFlightFile(std::string_view planName);
 std::string PlanWorkingCopy(std::string_view planName);
 std::string AdventureScript(std::string_view planName);
 
+// Two paths that reach one existing file, whatever the spelling or the links.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // The next line, or none when the file is at its end. The view lasts until the next read.
 std::optional<std::string_view> NextLine(flightfiles::LineReader& in);
+// Writes line, the one just read from in, whole to each writer: a cut line's rest is read and
+// written in pieces.
+void CopyLine(flightfiles::LineReader& in, std::string_view line,
+              std::span<flightfiles::LineWriter> outs);
+inline void CopyLine(flightfiles::LineReader& in, std::string_view line,
+                     flightfiles::LineWriter& out) {
+  CopyLine(in, line, {&out, 1});
+}
 // Copies every line that is left.
 void CopyRest(flightfiles::LineReader& in, flightfiles::LineWriter& out);
+
+// The compile's outputs, in the order they replace their files: the saved-flight folder's plan,
+// the pilot's own file, last, and the compiled flight, which the simulator lists as the
+// adventure, after the script it runs.
+enum class Output { PlanWorkingCopy, Script, CompiledFlight, FlightPlan, Count };
+
+// Outputs written whole and synced, each in its temporary file, until ReplaceAll puts them in
+// place. Those never replaced are removed with it.
+class PreparedFiles {
+ public:
+  void Add(Output output, flightfiles::LineWriter writer);
+  void ReplaceAll();
+
+ private:
+  std::array<std::optional<flightfiles::LineWriter>, static_cast<std::size_t>(Output::Count)>
+      writers_;
+};
 
 }  // namespace kestrune::builder

@@ -17,12 +17,6 @@
 namespace kestrune::builder {
 namespace {
 
-// Two names that reach one existing file, whatever the spelling or the links.
-bool SameFile(const flightfiles::LineFiles& files, std::string_view a, std::string_view b) {
-  std::error_code ec;
-  return std::filesystem::equivalent(files.Resolve(a), files.Resolve(b), ec) && !ec;
-}
-
 // Why the compile must not write for this plan name, or none: a name that would leave the
 // folders, or an output that is one of the files the compile reads (the flight plan, which is
 // rewritten through its working copy, apart).
@@ -41,7 +35,7 @@ std::optional<std::string> RefusalOf(const flightfiles::LineFiles& files,
       FlightPlanFile(savedFlightFolder, planName), AdventureScript(planName)};
   for (const std::string& output : outputs) {
     for (const std::string& input : inputs) {
-      if (SameFile(files, output, input))
+      if (SameFile(files.Resolve(output), files.Resolve(input)))
         return std::string(kNotCompiled) + output + " would overwrite " + input;
     }
   }
@@ -69,11 +63,14 @@ void CompileAdventure(toolkit::Form& form, const flightfiles::LineFiles& files,
     return;
   }
   try {
-    RewriteSavedFlight(files, savedFlightFolder, values, performance::ProfileOf(form).tankBlock);
-    RewriteFlightPlan(files, savedFlightFolder, values);
-    WriteAdventureScript(files, values);
+    PreparedFiles outputs;
+    RewriteSavedFlight(files, savedFlightFolder, values, performance::ProfileOf(form).tankBlock,
+                       outputs);
+    RewriteFlightPlan(files, savedFlightFolder, values, outputs);
+    WriteAdventureScript(files, values, outputs);
+    outputs.ReplaceAll();
   } catch (const flightfiles::FileError& error) {
-    // The writers that finished keep their files; the one that failed left its target as it was.
+    // No file changed, unless a rename failed: then those before it are new, the rest old.
     app.ShowMessage(std::string(kNotCompiled) + error.what());
     return;
   }

@@ -1,6 +1,8 @@
 #include "plan_and_script.h"
 
 #include <array>
+#include <span>
+#include <vector>
 
 #include "adventure_files.h"
 #include "flightfiles/key_lines.h"
@@ -15,25 +17,17 @@ constexpr std::string_view kCruisingLine = "cruising";
 constexpr std::string_view kCruisingAltitudeKey = "cruising_altitude=";
 
 // The line after a replaced one is copied untested.
-void CopyWithCruisingAltitude(LineReader& in, LineWriter& out, std::string_view altitude) {
+void CopyWithCruisingAltitude(LineReader& in, std::span<LineWriter> outs, std::string_view altitude) {
   while (!in.AtEnd()) {
     std::string_view line = in.ReadLine();
     if (flightfiles::CarriesKey(line, kCruisingLine)) {
-      out.WriteLine({kCruisingAltitudeKey, altitude});
+      for (LineWriter& out : outs) out.WriteLine({kCruisingAltitudeKey, altitude});
       const std::optional<std::string_view> next = NextLine(in);
       if (!next) return;  // the plan ended on the replaced line
       line = *next;
     }
-    out.WriteLine(line);
+    CopyLine(in, line, outs);
   }
-}
-
-void CopyFile(const flightfiles::LineFiles& files, std::string_view from, std::string_view to) {
-  LineReader in = files.OpenForReading(from);
-  LineWriter out = files.OpenForWriting(to);
-  CopyRest(in, out);
-  in.Close();
-  out.Commit();
 }
 
 struct SpeedLine {
@@ -67,22 +61,23 @@ void WriteVariables(LineWriter& script, const AdventureValues& values) {
 }  // namespace
 
 void RewriteFlightPlan(const flightfiles::LineFiles& files, std::string_view savedFlightFolder,
-                       const AdventureValues& values) {
+                       const AdventureValues& values, PreparedFiles& outputs) {
   const std::string plan = FlightPlanFile(savedFlightFolder, values.planName);
   const std::string workingCopy = PlanWorkingCopy(values.planName);
-  {
-    LineReader in = files.OpenForReading(plan);
-    LineWriter out = files.OpenForWriting(workingCopy);
-    CopyWithCruisingAltitude(in, out, values.cruisingAltitude);
-    in.Close();
-    // Renamed over its target: when the working copy is the plan itself, the plan now holds
-    // the new line and the copy back below writes the same lines again.
-    out.Commit();
-  }
-  CopyFile(files, workingCopy, plan);
+  LineReader in = files.OpenForReading(plan);
+  std::vector<LineWriter> outs;
+  outs.push_back(files.OpenForWriting(plan));
+  // When the working folder is the saved-flight folder the working copy is the plan itself.
+  const bool apart = !SameFile(outs.front().Target(), files.Resolve(workingCopy));
+  if (apart) outs.push_back(files.OpenForWriting(workingCopy));
+  CopyWithCruisingAltitude(in, outs, values.cruisingAltitude);
+  in.Close();
+  if (apart) outputs.Add(Output::PlanWorkingCopy, std::move(outs.back()));
+  outputs.Add(Output::FlightPlan, std::move(outs.front()));
 }
 
-void WriteAdventureScript(const flightfiles::LineFiles& files, const AdventureValues& values) {
+void WriteAdventureScript(const flightfiles::LineFiles& files, const AdventureValues& values,
+                          PreparedFiles& outputs) {
   LineReader head = files.OpenForReading(kScriptTemplateHead);
   LineWriter script = files.OpenForWriting(AdventureScript(values.planName));
   CopyRest(head, script);
@@ -91,7 +86,7 @@ void WriteAdventureScript(const flightfiles::LineFiles& files, const AdventureVa
   LineReader tail = files.OpenForReading(kScriptTemplateTail);
   CopyRest(tail, script);
   tail.Close();
-  script.Commit();
+  outputs.Add(Output::Script, std::move(script));
 }
 
 }  // namespace kestrune::builder

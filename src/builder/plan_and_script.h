@@ -4,17 +4,19 @@
 
 #include <string_view>
 
+#include "adventure_files.h"
 #include "adventure_values.h"
 #include "flightfiles/line_files.h"
 
 namespace kestrune::builder {
 
-// Writes PlanName + ".pln" in the working folder from the plan in the saved-flight folder,
-// then the plan anew from it. Each is replaced only when written whole. Throws FileError.
+// Prepares PlanName + ".pln" in the working folder and the plan in the saved-flight folder,
+// both the plan with its cruising line replaced. Throws FileError.
 void RewriteFlightPlan(const flightfiles::LineFiles& files, std::string_view savedFlightFolder,
-                       const AdventureValues& values);
+                       const AdventureValues& values, PreparedFiles& outputs);
 
-// Writes "lib\" + PlanName + ".abl": the head, six variable lines, the tail. Throws FileError.
-void WriteAdventureScript(const flightfiles::LineFiles& files, const AdventureValues& values);
+// Prepares "lib\" + PlanName + ".abl": the head, six variable lines, the tail. Throws FileError.
+void WriteAdventureScript(const flightfiles::LineFiles& files, const AdventureValues& values,
+                          PreparedFiles& outputs);
 
 }  // namespace kestrune::builder

@@ -140,7 +140,7 @@ std::optional<std::string_view> WriteTankBlock(std::string_view hand, LineReader
         out.WriteLine({line.key, values.*(line.fill)});
         break;
       case BlockStep::Copy:
-        out.WriteLine(*taken);
+        CopyLine(in, *taken, out);
         break;
       case BlockStep::Drop:
         break;
@@ -160,10 +160,10 @@ std::optional<std::string_view> Apply(const RewriteRule& rule, std::string_view 
       out.WriteLine(Compose(rule.written, values));
       return NextLine(in);
     case RuleAction::KeepGpsPair: {
-      out.WriteLine(hand);
+      CopyLine(in, hand, out);
       const std::optional<std::string_view> planLine = NextLine(in);
       if (!planLine) return std::nullopt;
-      out.WriteLine(*planLine);
+      CopyLine(in, *planLine, out);
       return NextLine(in);
     }
     case RuleAction::WriteTankBlock:
@@ -198,7 +198,7 @@ void RewritePass(LineReader& in, LineWriter& out, const AdventureValues& values,
     if (!next) return;  // the saved flight ended inside the rule: every line it had is written
     hand = *next;
   }
-  out.WriteLine(hand);
+  CopyLine(in, hand, out);
   if (key == kMainSectionNumber) out.WriteLine({kScriptLine, values.planName});
 }
 
@@ -207,14 +207,17 @@ void RewritePass(LineReader& in, LineWriter& out, const AdventureValues& values,
 std::string DescriptionLine(const AdventureValues& values) { return Compose(kDescription, values); }
 
 void RewriteSavedFlight(const flightfiles::LineFiles& files, std::string_view savedFlightFolder,
-                        const AdventureValues& values, performance::TankBlockKind tankBlock) {
+                        const AdventureValues& values, performance::TankBlockKind tankBlock,
+                        PreparedFiles& outputs) {
   LineReader in = files.OpenForReading(SavedFlightFile(savedFlightFolder));
   LineWriter out = files.OpenForWriting(CompiledFlightFile(values.planName));
   const std::span<const TankLine> block = BlockOf(tankBlock);
   const flightfiles::KeySet keys = RuleKeys();
   while (!in.AtEnd()) RewritePass(in, out, values, block, keys);
+  // The simulator saving meanwhile would give a flight cut or mixed.
+  in.RequireUnchanged();
   in.Close();
-  out.Commit();
+  outputs.Add(Output::CompiledFlight, std::move(out));
 }
 
 }  // namespace kestrune::builder

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "adventure_files.h"
 #include "adventure_values.h"
 #include "flightfiles/line_files.h"
 #include "performance/profiles.h"
@@ -17,9 +18,10 @@ inline constexpr std::string_view kCredit = " Created with TORVIK Ver. 1.0";
 // "Description=" and the flight in words, the credit last.
 std::string DescriptionLine(const AdventureValues& values);
 
-// One streaming pass over the saved flight. Throws FileError; the compiled flight is replaced
-// only when every line is written.
+// One streaming pass over the saved flight into the compiled flight, prepared in outputs.
+// Throws FileError, also when the saved flight changed while it was read.
 void RewriteSavedFlight(const flightfiles::LineFiles& files, std::string_view savedFlightFolder,
-                        const AdventureValues& values, performance::TankBlockKind tankBlock);
+                        const AdventureValues& values, performance::TankBlockKind tankBlock,
+                        PreparedFiles& outputs);
 
 }  // namespace kestrune::builder

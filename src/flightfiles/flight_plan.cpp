@@ -31,6 +31,17 @@ constexpr std::array<PlanKey, 7> kPlanKeys{{
 }};
 
 constexpr std::size_t kElevationWidth = 8;  // the last ten characters but the last two
+constexpr std::size_t kElevationEnding = kElevationWidth + 2;
+
+// The last characters of a cut line, where its elevation is, from its head and its rest.
+std::string LineEnding(LineReader& file, std::string_view head) {
+  std::string ending(head);
+  file.ReadRestOfLine([&ending](std::string_view part) {
+    ending.append(part);
+    if (ending.size() > kElevationEnding) ending.erase(0, ending.size() - kElevationEnding);
+  });
+  return ending;
+}
 
 }  // namespace
 
@@ -73,7 +84,8 @@ void ReadFlightPlan(const LineFiles& files, std::string_view savedFlightFolder,
           break;
         case ValueKind::AirportId:
           write(key.box, value);
-          write(key.elevationBox, ParseAirportElevation(line));
+          write(key.elevationBox, ParseAirportElevation(file.LineCut() ? LineEnding(file, line)
+                                                                       : std::string(line)));
           break;
       }
     }

@@ -1,9 +1,12 @@
 #include "line_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -32,6 +35,84 @@ bool IsReadOnly(const std::filesystem::path& path) {
 // The system call would end the name at a NUL and so reach another file.
 void RequireNoNul(const std::string& name) {
   if (name.find('\0') != std::string::npos) throw FileError(name, "the name holds a NUL byte");
+}
+
+// What a name reaches when it is not a file that can be read or written.
+std::string_view KindOf(std::filesystem::file_type type) {
+  switch (type) {
+    case std::filesystem::file_type::directory:
+      return "is a folder, not a file";
+    case std::filesystem::file_type::fifo:
+      return "is a FIFO, not a regular file";
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+      return "is a device, not a regular file";
+    case std::filesystem::file_type::socket:
+      return "is a socket, not a regular file";
+    default:
+      return "is not a regular file";
+  }
+}
+
+// Refused before anything opens it, so nothing waits on a FIFO or a device.
+void RequireRegularOrMissing(const std::filesystem::path& path, const std::string& shown) {
+  std::error_code ec;
+  const auto type = std::filesystem::status(path, ec).type();
+  if (type == std::filesystem::file_type::regular || type == std::filesystem::file_type::not_found ||
+      type == std::filesystem::file_type::none)
+    return;
+  throw FileError(shown, std::string(KindOf(type)));
+}
+
+// The file a chain of links ends at, which need not exist yet.
+std::filesystem::path FollowLinks(std::filesystem::path path, const std::string& shown) {
+  constexpr int kMostLinks = 40;  // as the system allows
+  for (int links = 0; links < kMostLinks; ++links) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) return path;
+    const std::filesystem::path next = std::filesystem::read_symlink(path, ec);
+    if (ec) throw FileError(shown, "cannot be opened (" + ec.message() + ")");
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  throw FileError(shown, "cannot be opened (too many links)");
+}
+
+// Temporary files are named ".TARGET.kestrune-N" beside their target.
+constexpr std::string_view kTemporaryMark = ".kestrune-";
+constexpr int kTemporaryAttempts = 100;
+
+// Built from the native name: a narrow round trip would garble it on Windows.
+std::filesystem::path TemporaryStem(const std::filesystem::path& target) {
+  std::filesystem::path stem = target.parent_path() / ".";
+  stem += target.filename();
+  stem += kTemporaryMark;
+  return stem;
+}
+
+bool IsTemporaryOf(const std::filesystem::path& file, const std::filesystem::path& stem) {
+  using Name = std::filesystem::path::string_type;
+  const Name name = file.filename().native();
+  const Name prefix = stem.filename().native();
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](auto c) { return c >= '0' && c <= '9'; });
+}
+
+// What an interrupted run left beside target; a file that cannot be removed is left alone, and
+// the attempts below pass it.
+void RemoveLeftoverTemporaries(const std::filesystem::path& target) {
+  const std::filesystem::path stem = TemporaryStem(target);
+  std::error_code ec;
+  std::filesystem::directory_iterator entries(stem.parent_path(), ec);
+  for (; !ec && entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
+    const std::filesystem::path& file = entries->path();
+    std::error_code statusError;
+    if (IsTemporaryOf(file, stem) && entries->symlink_status(statusError).type() ==
+                                         std::filesystem::file_type::regular) {
+      std::error_code removeError;
+      std::filesystem::remove(file, removeError);
+    }
+  }
 }
 
 constexpr std::size_t kMaskBits = 64;
@@ -113,10 +194,13 @@ void FileCloser::operator()(std::FILE* file) const { std::fclose(file); }
 
 // Reading.
 
-LineReader::LineReader(FileHandle file, std::string name, SharedFaultHook hook)
+LineReader::LineReader(FileHandle file, std::string name, SharedFaultHook hook,
+                       std::filesystem::path path, FileStamp stamp)
     : file_(std::move(file)),
       name_(std::move(name)),
       hook_(std::move(hook)),
+      path_(std::move(path)),
+      stamp_(stamp),
       buffer_(kBufferSize + kBlock),
       lineEnds_(kBufferSize / kBlock) {}
 
@@ -126,6 +210,14 @@ void LineReader::Close() {
   blockStart_ = 0;
   blockEnds_ = 0;
   line_.clear();
+  restLeft_ = false;
+}
+
+void LineReader::RequireUnchanged() const {
+  std::string error;
+  const std::optional<FileStamp> now = platform::StampOf(path_, error);
+  if (!now) throw FileError(name_, "cannot be read (" + error + ")");
+  if (*now != stamp_) throw FileError(name_, "changed while it was read");
 }
 
 void LineReader::RequireOpen() const {
@@ -169,17 +261,29 @@ void LineReader::SkipLineFeedAfterCarriageReturn() {
 
 bool LineReader::NothingLeft() {
   RequireOpen();
+  if (restLeft_) ReadRestOfLine([](std::string_view) {});
   SkipLineFeedAfterCarriageReturn();
   return position_ == size_ && !Fill();
 }
 
+// Takes the line's bytes into line_ up to its head; the rest, when there is more, is left for
+// ReadRestOfLine or the next read to pass.
 std::string_view LineReader::ReadLineBeyondBuffer() {
   if (AtEnd()) throw FileError(name_, "input past end of file");
   RunReadHook();
   line_.clear();
   while (position_ < size_ || Fill()) {
-    if (NextBlockWithLineEnd()) {
-      const std::size_t stop = blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_));
+    const bool ends = NextBlockWithLineEnd();
+    const std::size_t stop =
+        ends ? blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_)) : size_;
+    if (line_.size() + (stop - position_) > kLineHeadSize) {
+      const std::size_t head = kLineHeadSize - line_.size();
+      line_.append(buffer_.data() + position_, head);
+      position_ += head;
+      HideRestOfLine();
+      return line_;
+    }
+    if (ends) {
       if (line_.empty()) return TakeLine(stop);
       line_.append(TakeLine(stop));
       return line_;
@@ -188,6 +292,33 @@ std::string_view LineReader::ReadLineBeyondBuffer() {
     position_ = size_;
   }
   return line_;  // the last line, with no line end
+}
+
+// The buffer seems to end where the rest begins: AtEnd and ReadLine then take their slow
+// paths, which pass the rest first, and the common path tests nothing more.
+void LineReader::HideRestOfLine() {
+  restLeft_ = true;
+  hiddenSize_ = std::exchange(size_, position_);
+  hiddenBlockEnds_ = std::exchange(blockEnds_, 0);
+}
+
+void LineReader::ResumeRestOfLine() {
+  restLeft_ = false;
+  size_ = hiddenSize_;
+  blockEnds_ = hiddenBlockEnds_;
+}
+
+void LineReader::ReadRestOfLine(const std::function<void(std::string_view)>& take) {
+  if (!restLeft_) return;
+  ResumeRestOfLine();
+  while (position_ < size_ || Fill()) {
+    if (NextBlockWithLineEnd()) {
+      take(TakeLine(blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_))));
+      return;
+    }
+    take(std::string_view(buffer_.data() + position_, size_ - position_));
+    position_ = size_;
+  }
 }
 
 // Writing.
@@ -202,6 +333,15 @@ LineWriter::LineWriter(FileHandle file, std::filesystem::path temporary,
   buffer_.reserve(kBufferSize);
 }
 
+LineWriter::LineWriter(LineWriter&& other) noexcept
+    : file_(std::move(other.file_)),
+      temporary_(std::move(other.temporary_)),
+      target_(std::move(other.target_)),
+      name_(std::move(other.name_)),
+      hook_(std::move(other.hook_)),
+      buffer_(std::move(other.buffer_)),
+      holdsTemporary_(std::exchange(other.holdsTemporary_, false)) {}
+
 LineWriter& LineWriter::operator=(LineWriter&& other) noexcept {
   if (this != &other) {
     Discard();
@@ -211,17 +351,18 @@ LineWriter& LineWriter::operator=(LineWriter&& other) noexcept {
     name_ = std::move(other.name_);
     hook_ = std::move(other.hook_);
     buffer_ = std::move(other.buffer_);
+    holdsTemporary_ = std::exchange(other.holdsTemporary_, false);
   }
   return *this;
 }
 
 void LineWriter::Discard() noexcept {
-  if (!file_) return;
   file_.reset();
   RemoveTemporary();
 }
 
-void LineWriter::RemoveTemporary() const noexcept {
+void LineWriter::RemoveTemporary() noexcept {
+  if (!std::exchange(holdsTemporary_, false)) return;
   std::error_code ec;
   std::filesystem::remove(temporary_, ec);
 }
@@ -262,23 +403,33 @@ void LineWriter::WriteToFile(std::string_view bytes) {
     throw FileError(name_, "cannot be written (" + std::string(std::strerror(errno)) + ")");
 }
 
-void LineWriter::Commit() {
+void LineWriter::WritePart(std::string_view bytes) {
+  if (!file_) throw FileError(name_, "the file is closed");
+  Put(bytes);
+}
+
+void LineWriter::Prepare() {
   Check(FileStep::Flush);
   Drain();
   std::string error;
   if (!platform::FlushToDisk(file_.get(), error))
     throw FileError(name_, "cannot be written (" + error + ")");
-  // The temporary file is closed from here on, so each failure removes it itself.
-  const bool closed = std::fclose(file_.release()) == 0;
+  // Closed from here on, whatever fclose says.
+  if (std::fclose(file_.release()) != 0) throw FileError(name_, "cannot be written");
+}
+
+void LineWriter::Replace() {
+  if (file_ || !holdsTemporary_) throw FileError(name_, "the file is not prepared");
+  std::string error;
   try {
-    if (!closed) throw FileError(name_, "cannot be written");
     RunHook(hook_, FileStep::Rename, name_);
     if (!platform::ReplaceFile(temporary_, target_, error))
       throw FileError(name_, "cannot be replaced (" + error + ")");
   } catch (...) {
-    RemoveTemporary();
+    RemoveTemporary();  // nothing else can be done with it
     throw;
   }
+  holdsTemporary_ = false;
 }
 
 // Opening.
@@ -295,33 +446,32 @@ LineReader LineFiles::OpenForReading(std::string_view name) const {
   RunHook(hook_, FileStep::OpenForReading, shown);
   RequireNoNul(shown);
   const std::filesystem::path path = Resolve(name);
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw FileError(shown, "is a folder, not a file");
+  RequireRegularOrMissing(path, shown);
   std::string error;
   FileHandle file(platform::OpenForReading(path, error));
   if (!file) throw FileError(shown, "cannot be opened (" + error + ")");
-  return LineReader(std::move(file), std::move(shown), hook_);
+  const std::optional<FileStamp> stamp = platform::StampOf(path, error);
+  if (!stamp) throw FileError(shown, "cannot be opened (" + error + ")");
+  return LineReader(std::move(file), std::move(shown), hook_, path, *stamp);
 }
 
 LineWriter LineFiles::OpenForWriting(std::string_view name) const {
   std::string shown(name);
   RunHook(hook_, FileStep::OpenForWriting, shown);
   RequireNoNul(shown);
-  const std::filesystem::path target = Resolve(name);
-  std::error_code ec;
-  if (std::filesystem::is_directory(target, ec)) throw FileError(shown, "is a folder, not a file");
+  // Through a link the file it points to is replaced, and the link stays.
+  const std::filesystem::path target = FollowLinks(Resolve(name), shown);
+  RequireRegularOrMissing(target, shown);
   if (IsReadOnly(target)) throw FileError(shown, "is read-only");
+  RemoveLeftoverTemporaries(target);
 
-  // Built from the native name: a narrow round trip would garble it on Windows.
-  std::filesystem::path stem = target.parent_path() / ".";
-  stem += target.filename();
-  stem += ".kestrune-";
   std::string error;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::filesystem::path temporary = stem;
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+    std::filesystem::path temporary = TemporaryStem(target);
     temporary += std::to_string(attempt);
     FileHandle file(platform::CreateNew(temporary, error));
     if (file) {
+      std::error_code ec;
       const auto status = std::filesystem::status(target, ec);
       if (!ec && std::filesystem::exists(status))
         std::filesystem::permissions(temporary, status.permissions(), ec);

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform_files.h"
+
 namespace kestrune::flightfiles {
 
 // A failed file step. file is the name as the program addresses it.
@@ -31,6 +33,9 @@ class FileError : public std::runtime_error {
 
 // Each open file reads or gathers its lines in a buffer of this size.
 inline constexpr std::size_t kLineFileBufferSize = 64 * 1024;
+// What a reader keeps of a line that runs over its buffer: room for the longest key and value
+// any reader takes (a plan line's prefix and a plan name of 100 characters), to spare.
+inline constexpr std::size_t kLineHeadSize = 256;
 
 enum class FileStep { OpenForReading, Read, OpenForWriting, Write, Flush, Rename };
 
@@ -48,21 +53,34 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
+using platform::FileStamp;
+
 class LineReader {
  public:
-  LineReader(FileHandle file, std::string name, SharedFaultHook hook);
+  // path and stamp tell RequireUnchanged where to look and what the file was.
+  LineReader(FileHandle file, std::string name, SharedFaultHook hook,
+             std::filesystem::path path = {}, FileStamp stamp = {});
   LineReader(LineReader&&) noexcept = default;
   LineReader& operator=(LineReader&&) noexcept = default;
 
   const std::string& Name() const { return name_; }
   bool AtEnd() { return position_ == size_ && NothingLeft(); }
-  // The next line without its end; valid until the next AtEnd or ReadLine, either of which
-  // may refill the buffer it points into. Reading at end fails.
+  // The next line without its end; valid until the next AtEnd, ReadLine or ReadRestOfLine,
+  // any of which may refill the buffer it points into. A line that runs over the buffer comes
+  // as its head, at most kLineHeadSize bytes, so memory never grows with a line's length.
+  // Reading at end fails.
   std::string_view ReadLine() {
     if (!NextBlockWithLineEnd()) return ReadLineBeyondBuffer();
     if (IsSet(hook_)) RunReadHook();
     return TakeLine(blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_)));
   }
+  // The last line read came as its head only: ReadRestOfLine gives the rest.
+  bool LineCut() const { return restLeft_; }
+  // Hands the rest of a cut line, in pieces, to take; nothing for a whole line. The line's
+  // head stays valid.
+  void ReadRestOfLine(const std::function<void(std::string_view)>& take);
+  // Fails when the file's size or modification time now differ from those it had when opened.
+  void RequireUnchanged() const;
   // Any use after Close fails.
   void Close();
 
@@ -100,6 +118,9 @@ class LineReader {
     return true;
   }
   std::string_view ReadLineBeyondBuffer();
+  // A cut line hides the rest of the buffer, so that only the slow paths meet it.
+  void HideRestOfLine();
+  void ResumeRestOfLine();
   void RunReadHook() const;
   bool Fill();
   void MarkBufferLineEnds();
@@ -110,6 +131,8 @@ class LineReader {
   FileHandle file_;
   std::string name_;
   SharedFaultHook hook_;
+  std::filesystem::path path_;
+  FileStamp stamp_;
   std::vector<char> buffer_;
   std::vector<std::uint64_t> lineEnds_;  // of every block of the buffer, one bit a byte
   std::size_t position_ = 0;
@@ -119,20 +142,27 @@ class LineReader {
   std::size_t blockStart_ = 0;
   std::uint64_t blockEnds_ = 0;
   bool afterCarriageReturn_ = false;  // a carriage return ended the buffer
-  std::string line_;                  // a line that runs over the end of the buffer
+  std::string line_;                  // the head of a line that runs over the end of the buffer
+  bool restLeft_ = false;             // the rest of that line is still to be read
+  std::size_t hiddenSize_ = 0;        // size_ and blockEnds_ while the rest is hidden
+  std::uint64_t hiddenBlockEnds_ = 0;
 };
 
 // Writes to a fresh file beside its target; Commit flushes, syncs and renames it over the
-// target, so the target is never left half-written. Without Commit the target is untouched.
+// target, so the target is never left half-written. Commit is Prepare then Replace, which a
+// caller that writes several files calls apart: every file prepared before any is replaced.
+// Without Replace the target is untouched and the temporary file removed.
 class LineWriter {
  public:
   LineWriter(FileHandle file, std::filesystem::path temporary, std::filesystem::path target,
              std::string name, SharedFaultHook hook);
-  LineWriter(LineWriter&&) noexcept = default;
+  LineWriter(LineWriter&& other) noexcept;
   LineWriter& operator=(LineWriter&& other) noexcept;
   ~LineWriter() { Discard(); }
 
   const std::string& Name() const { return name_; }
+  // The file that Replace replaces, links followed.
+  const std::filesystem::path& Target() const { return target_; }
   // The texts one after another, then a carriage return and a line feed.
   void WriteLine(std::initializer_list<std::string_view> parts);
   void WriteLine(std::string_view line) {
@@ -142,7 +172,17 @@ class LineWriter {
     else
       WriteLine({line});
   }
-  void Commit();
+  // A part of a line, which EndLine ends: a long line is written in pieces.
+  void WritePart(std::string_view bytes);
+  void EndLine() { WriteLine(std::string_view{}); }
+  // Everything written is on the disk in the temporary file, which is closed.
+  void Prepare();
+  // The temporary file takes the target's place.
+  void Replace();
+  void Commit() {
+    Prepare();
+    Replace();
+  }
 
  private:
   void Check(FileStep step);
@@ -152,7 +192,7 @@ class LineWriter {
   void WriteToFile(std::string_view bytes);
   // Closes and removes the temporary file of a writer that was not committed.
   void Discard() noexcept;
-  void RemoveTemporary() const noexcept;
+  void RemoveTemporary() noexcept;
 
   FileHandle file_;
   std::filesystem::path temporary_;
@@ -160,6 +200,7 @@ class LineWriter {
   std::string name_;
   SharedFaultHook hook_;
   std::string buffer_;
+  bool holdsTemporary_ = true;  // the temporary file is ours to remove
 };
 
 // Opens line files by their Windows-style names: relative ones against the working folder.

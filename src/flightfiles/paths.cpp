@@ -1,8 +1,9 @@
 #include "paths.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "platform_files.h"
@@ -36,20 +37,65 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
 }
 
-// The entry of folder named like component, found without regard to case.
-std::filesystem::path MatchComponent(const std::filesystem::path& folder, std::string_view component) {
-  std::filesystem::path exact = folder / platform::PathFromBytes(component);
-  std::error_code ec;
-  if (!platform::kCaseSensitiveNames || component == "." || component == ".." ||
-      std::filesystem::exists(exact, ec)) {
-    return exact;
+// The folder a name starts from, and the part of the name below it.
+struct Start {
+  std::filesystem::path folder;
+  std::string_view rest;
+};
+
+Start StartOf(std::string_view name, const std::filesystem::path& workingFolder) {
+  if (HasDrive(name)) {
+#ifdef _WIN32
+    return {platform::PathFromBytes(std::string(name.substr(0, 2)) + "\\"), name.substr(2)};
+#else
+    return {"/", name.substr(2)};
+#endif
   }
-  std::vector<std::filesystem::path> matches;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (EqualIgnoringCase(it->path().filename().string(), component)) matches.push_back(it->path());
+  if (!name.empty() && IsSeparator(name.front())) {
+    std::filesystem::path root = workingFolder.root_path();
+    return {root.empty() ? std::filesystem::path("/") : root, name};
   }
-  if (matches.empty()) return exact;
-  return *std::min_element(matches.begin(), matches.end());  // the same choice every time
+  return {workingFolder, name};
+}
+
+// Components appended as bytes to one string, made a path once at the end: a path built by "/"
+// per component would copy the whole path each time.
+class PathBuilder {
+ public:
+  explicit PathBuilder(const std::filesystem::path& folder) : folder_(folder) {}
+  void Append(std::string_view component) {
+    if (!below_.empty()) below_ += kSeparator;
+    below_ += component;
+  }
+  std::filesystem::path Path() && {
+    std::filesystem::path::string_type text = folder_.native();
+    if (!below_.empty()) {
+      if (!text.empty() && text.back() != std::filesystem::path::preferred_separator)
+        text += std::filesystem::path::preferred_separator;
+      text += platform::PathFromBytes(below_).native();
+    }
+    return std::filesystem::path(std::move(text));
+  }
+
+ private:
+  static constexpr char kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+  const std::filesystem::path& folder_;
+  std::string below_;
+};
+
+std::filesystem::path AsSpelt(const Start& start, const std::vector<std::string_view>& parts) {
+  PathBuilder path(start.folder);
+  for (std::string_view part : parts) path.Append(part);
+  return std::move(path).Path();
+}
+
+// The open folder's entry named like component without regard to case; the same one every time.
+std::optional<std::string> OtherCase(FolderLookups& lookups, std::string_view component) {
+  std::optional<std::string> best;
+  for (std::string& name : lookups.Names()) {
+    if (EqualIgnoringCase(name, component) && (!best || name < *best)) best = std::move(name);
+  }
+  return best;
 }
 
 // Windows drops the dots and blanks that end a name: ".. " there is "..".
@@ -58,31 +104,66 @@ bool StepsUp(std::string_view component) {
          component.find_first_not_of(". ") == std::string_view::npos;
 }
 
+bool IsDeviceNumber(char c) {
+  // The code page's superscript one, two and three count as digits there too.
+  constexpr std::array<char, 3> kSuperscripts = {'\xB9', '\xB2', '\xB3'};
+  return (c >= '1' && c <= '9') ||
+         std::find(kSuperscripts.begin(), kSuperscripts.end(), c) != kSuperscripts.end();
+}
+
+// Windows opens a device for such a name in any folder, whatever follows its first dot and
+// with the blanks before that dot dropped: "nul", "Com1.pln", "CON .txt", "aux...".
+bool NamesADevice(std::string_view component) {
+  std::string_view base = component.substr(0, component.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  constexpr std::array<std::string_view, 4> kDevices = {"con", "prn", "aux", "nul"};
+  constexpr std::array<std::string_view, 2> kNumberedDevices = {"com", "lpt"};
+  const auto named = [&base](std::string_view device) { return EqualIgnoringCase(base.substr(0, 3), device); };
+  if (base.size() == 3) return std::any_of(kDevices.begin(), kDevices.end(), named);
+  return base.size() == 4 && IsDeviceNumber(base[3]) &&
+         std::any_of(kNumberedDevices.begin(), kNumberedDevices.end(), named);
+}
+
 }  // namespace
 
-std::filesystem::path ResolvePath(std::string_view name, const std::filesystem::path& workingFolder) {
-  std::filesystem::path base = workingFolder;
-  std::string_view rest = name;
-  if (HasDrive(rest)) {
-#ifdef _WIN32
-    base = platform::PathFromBytes(std::string(rest.substr(0, 2)) + "\\");
-#else
-    base = "/";
-#endif
-    rest.remove_prefix(2);
-  } else if (!rest.empty() && IsSeparator(rest.front())) {
-    base = workingFolder.root_path();
-    if (base.empty()) base = "/";
+std::filesystem::path ResolvePath(std::string_view name, const std::filesystem::path& workingFolder,
+                                  FolderLookups& lookups) {
+  const Start start = StartOf(name, workingFolder);
+  const std::vector<std::string_view> parts = Components(start.rest);
+  std::filesystem::path spelt = AsSpelt(start, parts);
+  // The usual case in one question; the walk below asks one component at a time.
+  if (parts.empty() || lookups.Exists(spelt)) return spelt;
+  PathBuilder path(start.folder);
+  bool walking = lookups.Open(start.folder);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::string found(parts[i]);
+    if (found.find('\0') != std::string::npos) walking = false;  // no system name holds one
+    if (walking && found != "." && found != ".." && !lookups.Holds(found)) {
+      std::optional<std::string> other = OtherCase(lookups, found);
+      walking = other.has_value();  // below a missing folder nothing exists
+      if (other) found = std::move(*other);
+    }
+    path.Append(found);
+    if (walking && i + 1 < parts.size()) walking = lookups.Enter(found);
   }
-  for (std::string_view component : Components(rest)) base = MatchComponent(base, component);
-  return base;
+  return std::move(path).Path();
+}
+
+std::filesystem::path ResolvePath(std::string_view name, const std::filesystem::path& workingFolder) {
+  if constexpr (!platform::kCaseSensitiveNames) {
+    const Start start = StartOf(name, workingFolder);
+    return AsSpelt(start, Components(start.rest));
+  } else {
+    return ResolvePath(name, workingFolder, *SystemFolderLookups());
+  }
 }
 
 bool IsSafePlanName(std::string_view planName) {
   if (!planName.empty() && IsSeparator(planName.front())) return false;
   if (planName.find_first_of(std::string_view(":\0", 2)) != std::string_view::npos) return false;
   const auto parts = Components(planName);
-  return std::none_of(parts.begin(), parts.end(), StepsUp);
+  return std::none_of(parts.begin(), parts.end(),
+                      [](std::string_view part) { return StepsUp(part) || NamesADevice(part); });
 }
 
 }  // namespace kestrune::flightfiles

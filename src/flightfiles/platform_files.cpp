@@ -17,6 +17,8 @@
 #include <windows.h>
 #undef ReplaceFile  // windows.h's macro for ReplaceFileA/W would rename ours
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -24,6 +26,8 @@ namespace kestrune::flightfiles::platform {
 namespace {
 
 std::string LastError() { return std::strerror(errno); }
+
+constexpr const char* kNotRegular = "it is not a regular file";
 
 #ifdef _WIN32
 std::string SystemError(DWORD code) {
@@ -45,8 +49,23 @@ std::filesystem::path PathFromBytes(std::string_view bytes) {
 }
 
 std::FILE* OpenForReading(const std::filesystem::path& path, std::string& error) {
-  std::FILE* file = _wfopen(path.c_str(), L"rb");
-  if (!file) error = LastError();
+  const int descriptor = _wopen(path.c_str(), _O_RDONLY | _O_BINARY);
+  if (descriptor < 0) {
+    error = LastError();
+    return nullptr;
+  }
+  // A device or a pipe would be read as a stream that may never end.
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    error = kNotRegular;
+    _close(descriptor);
+    return nullptr;
+  }
+  std::FILE* file = _fdopen(descriptor, "rb");
+  if (!file) {
+    error = LastError();
+    _close(descriptor);
+  }
   return file;
 }
 
@@ -96,8 +115,24 @@ std::filesystem::path PathFromBytes(std::string_view bytes) {
 }
 
 std::FILE* OpenForReading(const std::filesystem::path& path, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) error = LastError();
+  // Without O_NONBLOCK opening a FIFO waits for a writer; the type is checked on what was
+  // opened, so a name swapped meanwhile cannot slip through.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) {
+    error = LastError();
+    return nullptr;
+  }
+  struct stat status {};
+  const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  std::FILE* file = nullptr;
+  if (!regular)
+    error = kNotRegular;
+  else if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    error = LastError();
+  else if (file = ::fdopen(descriptor, "rb"); !file)
+    error = LastError();
+  if (!file) ::close(descriptor);
   return file;
 }
 
@@ -124,5 +159,20 @@ bool ReplaceFile(const std::filesystem::path& source, const std::filesystem::pat
 }
 
 #endif
+
+std::optional<FileStamp> StampOf(const std::filesystem::path& path, std::string& error) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    error = ec.message();
+    return std::nullopt;
+  }
+  const auto modified = std::filesystem::last_write_time(path, ec);
+  if (ec) {
+    error = ec.message();
+    return std::nullopt;
+  }
+  return FileStamp{size, static_cast<std::int64_t>(modified.time_since_epoch().count())};
+}
 
 }  // namespace kestrune::flightfiles::platform

@@ -1,8 +1,10 @@
 // The few file operations that differ between platforms.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,8 +13,18 @@ namespace kestrune::flightfiles::platform {
 // A name as the program holds it, bytes in the user's code page, as this system's path. The
 // standard library's narrow conversion on Windows does not follow the code page.
 std::filesystem::path PathFromBytes(std::string_view bytes);
-// nullptr on failure, with errno's text in error.
+// What shows that a file changed: its size and its modification time.
+struct FileStamp {
+  std::uintmax_t size = 0;
+  std::int64_t modified = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// nullptr on failure, with errno's text in error. Opens a regular file only, and never waits
+// on what the name reaches (a FIFO without a writer, a device).
 std::FILE* OpenForReading(const std::filesystem::path& path, std::string& error);
+// none on failure, with the reason in error.
+std::optional<FileStamp> StampOf(const std::filesystem::path& path, std::string& error);
 // Creates a new file; fails when it exists.
 std::FILE* CreateNew(const std::filesystem::path& path, std::string& error);
 // Flushes the C library's buffer and the system's to the disk.

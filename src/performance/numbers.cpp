@@ -58,6 +58,28 @@ std::string WholeDigits(std::string_view scientific) {
   return digits;
 }
 
+// Rounded to 15 significant digits, in scientific form. Where that rounding goes past the
+// largest double (the very top of the range), the 15 digits are cut instead, so that the text
+// still names a number that every reader takes back.
+struct Rounded {
+  std::string scientific;
+  double value = 0.0;
+};
+
+Rounded RoundedTo15Digits(double value) {
+  Rounded rounded{ShortestText(value, std::chars_format::scientific, 14)};
+  const std::string& text = rounded.scientific;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), rounded.value);
+  if (ec != std::errc::result_out_of_range || std::fabs(value) < 1.0) return rounded;
+  const std::string exact = ShortestText(value, std::chars_format::scientific, 30);
+  const std::size_t exponentAt = exact.find('e');
+  const std::size_t digitsKept = (exact.front() == '-') + 16;  // the sign, a digit, a point, 14 digits
+  rounded.scientific = exact.substr(0, digitsKept) + exact.substr(exponentAt);
+  std::from_chars(rounded.scientific.data(), rounded.scientific.data() + rounded.scientific.size(),
+                  rounded.value);
+  return rounded;
+}
+
 }  // namespace
 
 double ParseNumber(std::string_view text) {
@@ -105,9 +127,7 @@ std::string NumberToText(double value, char decimalSeparator) {
   if (value == 0.0) return "0";  // also for a negative zero
 
   // Rounded to 15 significant digits, then written in the shortest form that reads back.
-  const std::string scientific = ShortestText(value, std::chars_format::scientific, 14);
-  double rounded = 0.0;
-  std::from_chars(scientific.data(), scientific.data() + scientific.size(), rounded);
+  const auto [scientific, rounded] = RoundedTo15Digits(value);
   if (rounded == 0.0) return "0";
 
   if (std::fabs(rounded) <= kLargestExactWhole && rounded == std::floor(rounded))

@@ -55,7 +55,11 @@ Program::Program(toolkit::MessagePresenter& presenter, std::function<void(int)> 
 
 Program::~Program() = default;
 
-void Program::Start() { setupForm_->Show(); }
+void Program::Start() {
+  app_.Run([this] { setupForm_->Show(); });
+  // A start that failed before any window appeared has nothing to go on with.
+  if (!app_.Ended() && !app_.AnyFormVisible()) app_.End(1);
+}
 
 toolkit::Form& Program::FormNamed(std::string_view name) {
   toolkit::Form* form = app_.FindForm(name);
@@ -85,6 +89,8 @@ void Program::StartUp() {
     flightfiles::LineReader config = files_.OpenForReading(kConfigFile);
     if (config.AtEnd()) throw flightfiles::FileError(std::string(kConfigFile), "holds no line");
     savedFlightFolder_.assign(config.ReadLine());
+    // A folder name must be whole, or it would name another folder.
+    config.ReadRestOfLine([this](std::string_view part) { savedFlightFolder_.append(part); });
   } catch (const flightfiles::FileError& error) {
     app_.ShowMessage("Kestrune cannot start: " + std::string(error.what()) + ".");
     app_.End(1);

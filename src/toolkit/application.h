@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "controls.h"
+
 namespace kestrune::toolkit {
 
 class Form;
@@ -19,7 +21,7 @@ class MessagePresenter {
   virtual void Present(std::string_view text) = 0;
 };
 
-class Application {
+class Application final : public EventRunner {
  public:
   // end: called once, when the program ends, with the exit status.
   Application(MessagePresenter& presenter, std::function<void(int)> end, char decimalSeparator);
@@ -27,6 +29,10 @@ class Application {
   Application& operator=(const Application&) = delete;
 
   void ShowMessage(std::string_view text) { presenter_.Present(text); }
+
+  // Runs an event (a click, an edit, a Load, a window closed); whatever it throws becomes a
+  // message that says what failed, and the program goes on.
+  void Run(const std::function<void()>& event) override;
 
   // Ends the program at once; the caller returns without doing anything more.
   void End(int status = 0);

@@ -12,7 +12,8 @@ void TextBox::SetText(std::string_view text) {
 
 bool TextBox::Edit(std::string_view text) {
   if (locked_) return false;
-  SetText(text);
+  const std::string_view firstLine = text.substr(0, text.find_first_of("\r\n"));
+  RunPilotAction([this, firstLine] { SetText(firstLine); });
   return true;
 }
 
@@ -22,11 +23,11 @@ void CheckBox::SetState(CheckState state) {
 }
 
 void CheckBox::Click() {
-  SetState(state_ == CheckState::Unticked ? CheckState::Ticked : CheckState::Unticked);
+  RunPilotAction([this] { SetState(state_ == CheckState::Unticked ? CheckState::Ticked : CheckState::Unticked); });
 }
 
 void Button::Click() {
-  if (click_) click_();
+  if (click_) RunPilotAction(click_);
 }
 
 void FolderList::SetFolder(std::string_view folder) {

@@ -8,9 +8,20 @@
 
 namespace kestrune::toolkit {
 
+// Runs one of the pilot's actions to its end. The application's turns any error in the action
+// into a message, so that no failure ends the program.
+class EventRunner {
+ public:
+  virtual void Run(const std::function<void()>& action) = 0;
+
+ protected:
+  ~EventRunner() = default;
+};
+
 class Control {
  public:
-  explicit Control(std::string name) : name_(std::move(name)) {}
+  // events: runs the pilot's actions on this control; without it they run bare.
+  Control(std::string name, EventRunner* events) : name_(std::move(name)), events_(events) {}
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
   virtual ~Control() = default;
@@ -23,9 +34,17 @@ class Control {
   void Notify() const {
     if (observer_) observer_();
   }
+  void RunPilotAction(const std::function<void()>& action) const {
+    if (events_) {
+      events_->Run(action);
+    } else {
+      action();
+    }
+  }
 
  private:
   std::string name_;
+  EventRunner* events_;
   std::function<void()> observer_;
 };
 
@@ -33,14 +52,16 @@ class Control {
 // before it returns, also when the text is unchanged.
 class TextBox : public Control {
  public:
-  TextBox(std::string name, bool locked) : Control(std::move(name)), locked_(locked) {}
+  TextBox(std::string name, bool locked, EventRunner* events = nullptr)
+      : Control(std::move(name), events), locked_(locked) {}
 
   const std::string& Text() const { return text_; }
   bool Locked() const { return locked_; }
 
   // A write by the program.
   void SetText(std::string_view text);
-  // An edit by the pilot: refused (false) on a locked box.
+  // An edit by the pilot (typing or a paste): refused (false) on a locked box. A box holds one
+  // line, so only the text before the first carriage return or line feed is kept.
   bool Edit(std::string_view text);
 
   void SetChangeHandler(std::function<void()> handler) { change_ = std::move(handler); }
@@ -55,7 +76,7 @@ enum class CheckState { Unticked, Ticked, Greyed };
 
 class CheckBox : public Control {
  public:
-  explicit CheckBox(std::string name) : Control(std::move(name)) {}
+  explicit CheckBox(std::string name, EventRunner* events = nullptr) : Control(std::move(name), events) {}
 
   CheckState State() const { return state_; }
   bool IsOn() const { return state_ != CheckState::Unticked; }
@@ -69,7 +90,7 @@ class CheckBox : public Control {
 
 class Button : public Control {
  public:
-  explicit Button(std::string name) : Control(std::move(name)) {}
+  explicit Button(std::string name, EventRunner* events = nullptr) : Control(std::move(name), events) {}
   void SetClickHandler(std::function<void()> handler) { click_ = std::move(handler); }
   void Click();
 
@@ -80,7 +101,7 @@ class Button : public Control {
 // A folder list: its folder is a full Windows-style path, no trailing "\" but a drive's root.
 class FolderList : public Control {
  public:
-  explicit FolderList(std::string name) : Control(std::move(name)) {}
+  explicit FolderList(std::string name) : Control(std::move(name), nullptr) {}
   const std::string& Folder() const { return folder_; }
   void SetFolder(std::string_view folder);
 

@@ -23,14 +23,14 @@ void Form::Create() {
     switch (c.kind) {
       case ControlKind::TextBox:
       case ControlKind::ComboBox:
-        control = std::make_unique<TextBox>(c.name, c.locked);
+        control = std::make_unique<TextBox>(c.name, c.locked, &app_);
         break;
       case ControlKind::CheckBox:
-        control = std::make_unique<CheckBox>(c.name);
+        control = std::make_unique<CheckBox>(c.name, &app_);
         break;
       case ControlKind::PictureButton:
       case ControlKind::CaptionButton:
-        control = std::make_unique<Button>(c.name);
+        control = std::make_unique<Button>(c.name, &app_);
         break;
       case ControlKind::FolderList:
         control = std::make_unique<FolderList>(c.name);
@@ -67,9 +67,11 @@ void Form::Hide() {
 
 void Form::Close() {
   if (!IsLoaded()) return;
-  Hide();
-  Unload();
-  app_.FormClosed();
+  app_.Run([this] {
+    Hide();
+    Unload();
+    app_.FormClosed();
+  });
 }
 
 void Form::Unload() {

@@ -280,19 +280,24 @@ TEST(Compile, OutputInAMissingFolderStopsWithTheFileNamed) {
   EXPECT_FALSE(driver.Ended());
 }
 
-TEST(Compile, MissingTemplateTailKeepsTheFilesAlreadyWritten) {
+// The script is prepared after the compiled flight and the plans: its failure must leave those
+// as they were too.
+TEST(Compile, MissingTemplateTailChangesNoFile) {
   ProgramDriver driver;
   LoadPlan(driver, kB777);
+  driver.Click("B777", "Command2");
+  driver.Type("B777", "Text4", "12000");
+  driver.Type("B777", "Text8", "37.5");
+  driver.presenter.TakeMessages();
   std::filesystem::remove(driver.Work() / "lib/veltrana2.abl");
+  const FileTree before = Snapshot(driver.Work().Path());
   driver.Click("B777", "Command2");
   const Messages messages = driver.presenter.TakeMessages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].starts_with(std::string(kNotCompiled) + "lib\\veltrana2.abl: cannot be opened"))
       << messages[0];
+  EXPECT_EQ(Snapshot(driver.Work().Path()), before);
   EXPECT_EQ(driver.Work().Read("PLAN.flt"), CrLf(CompiledFlight(kB777)));
-  EXPECT_EQ(driver.Work().Read("Flight Simulator Files/PLAN.pln"), CrLf(FlightPlan("35000")));
-  EXPECT_FALSE(driver.Work().Exists("lib/PLAN.abl"));
-  EXPECT_TRUE(TemporaryFiles(driver.Work().Path()).empty());
   EXPECT_TRUE(driver.Form("B777").IsVisible());
 }
 

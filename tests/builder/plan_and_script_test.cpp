@@ -34,7 +34,11 @@ TEST_P(PlanTable, WorkingCopyAndPlanHoldTheRewrittenLines) {
   work.WriteLines("saved/PLAN7.pln", c.plan);
   AdventureValues values = SampleValues();
   values.cruisingAltitude = c.altitude;
-  RewriteFlightPlan(flightfiles::LineFiles(work.Path()), "saved\\", values);
+  {
+    PreparedFiles outputs;
+    RewriteFlightPlan(flightfiles::LineFiles(work.Path()), "saved\\", values, outputs);
+    outputs.ReplaceAll();
+  }
   EXPECT_EQ(work.Read("PLAN7.pln"), CrLf(c.rewritten));
   EXPECT_EQ(work.Read("saved/PLAN7.pln"), CrLf(c.rewritten));
 }
@@ -65,7 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RewriteFlightPlan, LineEndsBecomeCarriageReturnAndLineFeed) {
   testing::TempFolder work;
   work.Write("saved/PLAN7.pln", "a\ncruising_altitude=1\rb\r\nlast");
-  RewriteFlightPlan(flightfiles::LineFiles(work.Path()), "saved\\", SampleValues());
+  {
+    PreparedFiles outputs;
+    RewriteFlightPlan(flightfiles::LineFiles(work.Path()), "saved\\", SampleValues(), outputs);
+    outputs.ReplaceAll();
+  }
   EXPECT_EQ(work.Read("saved/PLAN7.pln"), "a\r\ncruising_altitude=35000\r\nb\r\nlast\r\n");
 }
 
@@ -77,9 +85,17 @@ TEST(RewriteFlightPlan, WorkingCopyThatIsThePlanKeepsItsLines) {
   const flightfiles::LineFiles files(work.Path());
   for (const std::string& folder : Lines{"", work.Path().string() + "\\"}) {
     work.WriteLines("PLAN7.pln", plan);
-    RewriteFlightPlan(files, folder, SampleValues());
+    {
+      PreparedFiles outputs;
+      RewriteFlightPlan(files, folder, SampleValues(), outputs);
+      outputs.ReplaceAll();
+    }
     EXPECT_EQ(work.Read("PLAN7.pln"), CrLf(rewritten)) << "folder " << folder;
-    RewriteFlightPlan(files, folder, SampleValues());
+    {
+      PreparedFiles outputs;
+      RewriteFlightPlan(files, folder, SampleValues(), outputs);
+      outputs.ReplaceAll();
+    }
     EXPECT_EQ(work.Read("PLAN7.pln"), CrLf(rewritten)) << "again, folder " << folder;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work.Path()),
                             std::filesystem::directory_iterator()), 1);
@@ -90,7 +106,11 @@ TEST(RewriteFlightPlan, WorkingCopyThatIsThePlanKeepsItsLines) {
 TEST(RewriteFlightPlan, PlanSpeltInOtherCaseIsRewrittenInPlace) {
   testing::TempFolder work;
   work.WriteLines("saved/plan7.PLN", {"cruising_altitude=1"});
-  RewriteFlightPlan(flightfiles::LineFiles(work.Path()), "saved\\", SampleValues());
+  {
+    PreparedFiles outputs;
+    RewriteFlightPlan(flightfiles::LineFiles(work.Path()), "saved\\", SampleValues(), outputs);
+    outputs.ReplaceAll();
+  }
   EXPECT_EQ(work.Read("saved/plan7.PLN"), CrLf({"cruising_altitude=35000"}));
   // One file only: no second plan spelt as the saved flight names it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work / "saved"),
@@ -115,7 +135,11 @@ TEST_P(ScriptTable, HeadVariablesTail) {
   work.WriteLines("lib/veltrana2.abl", {"END"});
   AdventureValues values = SampleValues();
   c.edit(values);
-  WriteAdventureScript(flightfiles::LineFiles(work.Path()), values);
+  {
+    PreparedFiles outputs;
+    WriteAdventureScript(flightfiles::LineFiles(work.Path()), values, outputs);
+    outputs.ReplaceAll();
+  }
   Lines expected{"// head", "BEGIN"};
   expected.insert(expected.end(), c.variables.begin(), c.variables.end());
   expected.push_back("END");
@@ -148,7 +172,11 @@ TEST(WriteAdventureScript, EmptyTemplateHalvesGiveOnlyTheVariables) {
   work.Write("lib/veltrana.abl", "");
   work.Write("lib/veltrana2.abl", "");
   work.Write("lib/PLAN7.abl", "an older, longer script\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
-  WriteAdventureScript(flightfiles::LineFiles(work.Path()), SampleValues());
+  {
+    PreparedFiles outputs;
+    WriteAdventureScript(flightfiles::LineFiles(work.Path()), SampleValues(), outputs);
+    outputs.ReplaceAll();
+  }
   EXPECT_EQ(work.Read("lib/PLAN7.abl"), CrLf({"nV1=131;", "nVr=142;", "nV2=157;", "CallSpeed = 1;",
                                               "CallList = 1;", "RateFlight = 1;"}));
 }

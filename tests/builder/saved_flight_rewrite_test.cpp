@@ -25,7 +25,11 @@ std::string Rewrite(std::string_view savedFlightBytes, const AdventureValues& va
   testing::TempFolder work;
   work.Write("saved/veltrana.FLT", savedFlightBytes);
   flightfiles::LineFiles files(work.Path());
-  RewriteSavedFlight(files, "saved\\", values, block);
+  {
+    PreparedFiles outputs;
+    RewriteSavedFlight(files, "saved\\", values, block, outputs);
+    outputs.ReplaceAll();
+  }
   return work.Read(values.planName + ".flt");
 }
 
@@ -190,16 +194,35 @@ TEST(RewriteSavedFlight, SecondRunReplacesTheFirst) {
   work.WriteLines("saved/veltrana.FLT", {"[Main]", "Title=x"});
   work.Write("PLAN7.flt", "old content that is longer than the new one\r\n\r\n\r\n\r\n");
   flightfiles::LineFiles files(work.Path());
-  RewriteSavedFlight(files, "saved\\", SampleValues(), TankBlockKind::ThreeTank);
-  RewriteSavedFlight(files, "saved\\", SampleValues(), TankBlockKind::ThreeTank);
+  {
+    PreparedFiles outputs;
+    RewriteSavedFlight(files, "saved\\", SampleValues(), TankBlockKind::ThreeTank, outputs);
+    outputs.ReplaceAll();
+  }
+  {
+    PreparedFiles outputs;
+    RewriteSavedFlight(files, "saved\\", SampleValues(), TankBlockKind::ThreeTank, outputs);
+    outputs.ReplaceAll();
+  }
   EXPECT_EQ(work.Read("PLAN7.flt"), CrLf({"[Main]", "ABLSCRIPT=LIB\\PLAN7", "Title=PLAN7"}));
   EXPECT_EQ(work.Read("saved/veltrana.FLT"), CrLf({"[Main]", "Title=x"}));
 }
 
+// Every way a line is copied, for lines that come to the rewrite as their head, with each
+// kind of line end.
 TEST(RewriteSavedFlight, LinesLongerThanTheReadBufferSurvive) {
   const std::string longValue(200 * 1024, 'v');
   EXPECT_EQ(Rewrite(CrLf({"Other=" + longValue, "[GPS]", "F" + longValue, "Title=" + longValue}), SampleValues()),
             CrLf({"Other=" + longValue, "[GPS]", "F" + longValue, "Title=" + longValue}));
+  EXPECT_EQ(Rewrite("[GPS" + longValue + "\nF" + longValue + "\rTitle=" + longValue + "\n[Main]" + longValue,
+                    SampleValues()),
+            CrLf({"[GPS" + longValue, "F" + longValue, "Title=" + longValue, "[Main]" + longValue,
+                  "ABLSCRIPT=LIB\\PLAN7"}));
+  const Lines b747{"Center=" + longValue, "a" + longValue, "b", "c", "d", "dropped" + longValue,
+                   "copied" + longValue, "copied too" + longValue, "after" + longValue};
+  EXPECT_EQ(Rewrite(CrLf(b747), SampleValues(), TankBlockKind::B747),
+            CrLf({"Center=80", "LeftMain=80", "RightMain=80", "LeftAux=80", "RightAux=80",
+                  "copied" + longValue, "copied too" + longValue, "Center2=80", "after" + longValue}));
 }
 
 }  // namespace

@@ -11,8 +11,20 @@
 
 namespace kestrune::flightfiles {
 
-// Every line of a file, read the way every reader does: test for the end, then read.
+// Every line of a file whole, read the way every copy does: test for the end, read the line,
+// then the rest of one that came cut.
 inline std::vector<std::string> ReadAllLines(const LineFiles& files, std::string_view name) {
+  LineReader reader = files.OpenForReading(name);
+  std::vector<std::string> lines;
+  while (!reader.AtEnd()) {
+    std::string& line = lines.emplace_back(reader.ReadLine());
+    reader.ReadRestOfLine([&line](std::string_view part) { line.append(part); });
+  }
+  return lines;
+}
+
+// Every line of a file as ReadLine gives it: a line over the buffer as its head.
+inline std::vector<std::string> ReadAllHeads(const LineFiles& files, std::string_view name) {
   LineReader reader = files.OpenForReading(name);
   std::vector<std::string> lines;
   while (!reader.AtEnd()) lines.emplace_back(reader.ReadLine());

@@ -27,6 +27,7 @@ class FlightPlanTest : public ReadingFixture {
 };
 
 TEST_F(FlightPlanTest, EachKeySetsItsBoxInFileOrder) {
+  const std::string kLong(3 * kLineFileBufferSize, ',');
   const struct {
     const char* rule;
     Lines lines;
@@ -63,6 +64,12 @@ TEST_F(FlightPlanTest, EachKeySetsItsBoxInFileOrder) {
         "cruising_altitude=", "cruising_altitude=99.99"},
        {"Text4=35000", "Text4=350.5", "Text4=0", "Text4=0", "Text4=99.99"}},
       {"an empty plan", {}, {}},
+      // Such lines come to the reader as their head; the elevation is at the other end.
+      {"lines longer than the read buffer",
+       {"departure_id=EDDF" + kLong + "+000364.00", "type=IFR" + kLong, "destination_id=KJFK" + kLong + "-000005.00",
+        "departure_name=Frankfurt" + kLong},
+       {"Text2=EDDF", "Text12=364", "Text3=IFR" + kLong.substr(0, 7), "Text10=KJFK", "Text11=-5",
+        "Text6=Frankfurt" + kLong.substr(0, 31)}},
   };
   for (const auto& c : cases) {
     WritePlan("EDDFKJFK", c.lines);

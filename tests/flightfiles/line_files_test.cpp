@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 #include "testing/temp_folder.h"
 #include "file_helpers.h"
 
@@ -50,6 +54,7 @@ TEST(LineReader, EveryLineEndIsTakenAndNoByteChanges) {
   const std::string big(kBuffer - 1, 'x');  // its carriage return is the buffer's last byte
   const std::string full(kBuffer, 'y');     // its line end opens the next buffer
   const std::string block(63, 'b');         // its carriage return ends a 64-byte block
+  const std::string twoBuffers(2 * kBuffer - 4, 'w');  // after "a\r\n", its line end opens the third
   const struct {
     const char* name;
     std::string bytes;
@@ -72,6 +77,12 @@ TEST(LineReader, EveryLineEndIsTakenAndNoByteChanges) {
       {"lone carriage return at the buffer's end", big + "\rnext", {big, "next"}},
       {"carriage return ends the buffer and the file", big + "\r", {big}},
       {"line as long as the buffer", full + "\r\n" + full, {full, full}},
+      {"long line across buffers", "a\r\n" + full + "\r\nnext", {"a", full, "next"}},
+      {"long line whose carriage return ends the second buffer", "a\r\n" + twoBuffers + "\r\nnext",
+       {"a", twoBuffers, "next"}},
+      {"long line ended by a lone carriage return at a buffer's end", "a\r\n" + twoBuffers + "\rnext",
+       {"a", twoBuffers, "next"}},
+      {"long line with no line end", "a\n" + full, {"a", full}},
       {"tabs, blanks, NUL and high bytes", std::string(" \t\0\x80\xff \r\n", 8), {std::string(" \t\0\x80\xff ", 6)}},
   };
   for (const auto& c : cases) {
@@ -93,6 +104,111 @@ TEST(LineReader, TenMegabyteLineIsReadWhole) {
     EXPECT_TRUE(lines[1] == huge);
   }
 }
+
+// A line that runs over the buffer comes as its head, whether its rest is read or not; one
+// that fits in the buffer, however long, and one just as long as a head come whole.
+TEST(LineReader, LineOverTheBufferComesAsItsHead) {
+  std::string counting(kBuffer + 500, '\0');
+  for (std::size_t i = 0; i < counting.size(); ++i) counting[i] = static_cast<char>(i % 200 + 32);
+  const std::string head = counting.substr(0, kLineHeadSize);
+  const std::string fill(kBuffer - 100, 'f');           // leaves 98 bytes after its CRLF
+  const std::string exact(kLineHeadSize, 'e');           // from those 98 bytes into the next buffer
+  const std::string longer(kLineHeadSize + 1, 'l');
+  const std::string inBuffer(kBuffer / 2, 'i');
+  const struct {
+    const char* name;
+    std::string bytes;
+    Lines heads;
+    std::vector<bool> cut;
+    Lines whole;
+  } cases[] = {
+      {"cut, then lines", "a\r\n" + counting + "\r\nb\rc", {"a", head, "b", "c"}, {false, true, false, false},
+       {"a", counting, "b", "c"}},
+      {"cut, last line", "a\n" + counting, {"a", head}, {false, true}, {"a", counting}},
+      {"a head's length across buffers", fill + "\r\n" + exact + "\r\nz", {fill, exact, "z"}, {false, false, false},
+       {fill, exact, "z"}},
+      {"a byte more", fill + "\r\n" + longer + "\nz", {fill, longer.substr(0, kLineHeadSize), "z"},
+       {false, true, false}, {fill, longer, "z"}},
+      {"long but within the buffer", inBuffer + "\r\n", {inBuffer}, {false}, {inBuffer}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    folder.Write("f.txt", c.bytes);
+    LineReader reader = LineFiles(folder.Path()).OpenForReading("f.txt");
+    Lines heads;
+    std::vector<bool> cut;
+    while (!reader.AtEnd()) {
+      heads.emplace_back(reader.ReadLine());
+      cut.push_back(reader.LineCut());
+    }
+    EXPECT_EQ(heads, c.heads);
+    EXPECT_EQ(cut, c.cut);
+    EXPECT_EQ(ReadAllLines(LineFiles(folder.Path()), "f.txt"), c.whole);
+  }
+}
+
+// The head stays as it was while the rest goes by, and a whole line has no rest.
+TEST(LineReader, RestOfALineComesInPiecesAfterItsHead) {
+  TempFolder folder;
+  const std::string line(5 * kBuffer, 'r');
+  folder.Write("f.txt", "x" + line + "\r\nshort\r\n");
+  LineReader reader = LineFiles(folder.Path()).OpenForReading("f.txt");
+  const std::string_view head = reader.ReadLine();
+  ASSERT_TRUE(reader.LineCut());
+  std::size_t rest = 0;
+  std::size_t pieces = 0;
+  reader.ReadRestOfLine([&](std::string_view part) {
+    rest += part.size();
+    ++pieces;
+    EXPECT_LE(part.size(), kBuffer);
+    EXPECT_EQ(part.find_first_not_of('r'), std::string_view::npos);
+  });
+  EXPECT_EQ(head, "x" + line.substr(0, kLineHeadSize - 1));
+  EXPECT_EQ(rest, line.size() + 1 - kLineHeadSize);
+  EXPECT_GT(pieces, 4u);
+  EXPECT_FALSE(reader.LineCut());
+  EXPECT_EQ(reader.ReadLine(), "short");
+  reader.ReadRestOfLine([](std::string_view) { ADD_FAILURE() << "a whole line has no rest"; });
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+#ifndef _WIN32
+// Peak memory of this process so far, in bytes.
+std::size_t PeakMemory() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+}
+
+// A power cut can leave a file of zeros with no line end: reading and copying it costs no
+// more memory than a short file.
+TEST(LineFiles, EndlessLineIsReadAndCopiedInBoundedMemory) {
+  constexpr std::uintmax_t kSize = 256 * 1024 * 1024;
+  TempFolder folder;
+  folder.Write("zeros.txt", "");
+  std::filesystem::resize_file(folder / "zeros.txt", kSize);
+  const LineFiles files(folder.Path());
+  const std::size_t before = PeakMemory();
+  LineReader in = files.OpenForReading("zeros.txt");
+  LineWriter out = files.OpenForWriting("copy.txt");
+  std::uintmax_t copied = 0;
+  while (!in.AtEnd()) {
+    out.WritePart(in.ReadLine());
+    in.ReadRestOfLine([&](std::string_view part) {
+      copied += part.size();
+      out.WritePart(part);
+    });
+    out.EndLine();
+  }
+  in.Close();
+  out.Commit();
+  EXPECT_LT(PeakMemory() - before, std::size_t{16} * 1024 * 1024);
+  EXPECT_EQ(copied, kSize - kLineHeadSize);
+  EXPECT_EQ(std::filesystem::file_size(folder / "copy.txt"), kSize + 2);
+  EXPECT_EQ(ReadAllHeads(files, "copy.txt"), Lines{std::string(kLineHeadSize, '\0')});
+}
+#endif
 
 // Ending lines with a lone carriage return must cost no more than ending them with a line
 // feed: a reader that looks for the line feed first crosses the buffer again for every line.

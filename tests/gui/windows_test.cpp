@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
+#include <new>
 
 #include "shell/qt/widgets.h"
 #include "windows_fixture.h"
@@ -81,6 +83,20 @@ TEST_F(Windows, ThePilotChoosesTheFolderInTheFolderList) {
   EXPECT_TRUE(messages.Take().empty());
   EXPECT_EQ(VisibleWindows(), Messages{"Form2"});
   EXPECT_EQ(work.Read("veltrana.ini"), chosen + "\\\r\n");
+}
+
+TEST_F(Windows, AFolderListOffScreenListsNothingUntilItIsShown) {
+  Start();  // configured: the setup form hides itself at once
+  Model("Form1").Folders("Dir1").SetFolder(testing::WindowsStyle(work.Path()));
+  auto* folders = Widget<QTreeWidget>("Form1", "Dir1");
+  EXPECT_EQ(folders->topLevelItemCount(), 0);
+
+  Window("Form1").show();
+  ASSERT_NE(folders->currentItem(), nullptr);
+  EXPECT_EQ(folders->currentItem()->text(0).toStdString(), work.Path().filename().string());
+  EXPECT_EQ(folders->currentItem()->childCount(), 2);
+  EXPECT_FALSE(folders->currentItem()->icon(0).isNull());
+  EXPECT_FALSE(folders->currentItem()->child(0)->icon(0).isNull());
 }
 
 TEST_F(Windows, LoadFlightPlanShowsTheLoadedAircraftFormAndHidesTheMainInterface) {
@@ -179,6 +195,39 @@ TEST_F(Windows, ClosingTheOnlyVisibleWindowEndsTheProgram) {
   EXPECT_EQ(RunUntilEnd([this] { Window("Form2").close(); }), 0);
   EXPECT_TRUE(desktop->Ended());
   EXPECT_TRUE(VisibleWindows().empty());
+}
+
+// A spreadsheet cell copies as "35000\r\n"; QLineEdit's paste keeps both line-end bytes.
+TEST_F(Windows, APastedLineBreakIsCutAndTheCompiledFilesKeepTheirLines) {
+  work.WriteLines("Flight Simulator Files/PLAN7.pln", testing::FlightPlan("10000"));
+  StartAndLoad();
+  auto* altitude = Widget<QLineEdit>("A320", "Text4");
+  QGuiApplication::clipboard()->setText("35000\r\n");
+  altitude->setFocus();
+  altitude->selectAll();
+  altitude->paste();
+  EXPECT_EQ(Model("A320").Text("Text4").Text(), "35000");
+  EXPECT_EQ(altitude->text(), "35000");  // the widget shows what the box holds
+
+  Click("A320", "Command2");
+  EXPECT_EQ(messages.TakeTexts(), Messages{"Adventure compiled successfully!"});
+  std::string plan;
+  for (const std::string& line : testing::FlightPlan("35000")) plan += line + "\r\n";
+  EXPECT_EQ(work.Read("Flight Simulator Files/PLAN7.pln"), plan);
+}
+
+// An event that fails shows what failed, and the event loop goes on to the pilot's next click.
+TEST_F(Windows, AFailingEventShowsAMessageAndTheProgramGoesOn) {
+  Start();
+  Model("Form2").Command("Command4").SetClickHandler([] { throw std::bad_alloc(); });
+  const int status = RunUntilEnd([this] {
+    Click("Form2", "Command4");
+    Click("Form2", "Command3");
+    Click("A320", "Command5");
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(messages.TakeTexts(), (Messages{"The operation failed: there is not enough memory.",
+                                            "Flight Plan PLAN7 Loaded"}));
 }
 
 TEST_F(Windows, TheMainInterfaceRemindsToLoadFirst) {

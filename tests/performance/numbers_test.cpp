@@ -119,6 +119,59 @@ TEST_P(NumbersUnderLocale, TextToNumberFailsOnTextNotOfThatForm) {
   EXPECT_FALSE(TextToNumber("nan", '.'));
 }
 
+// At the very top of the range the 15-digit rounding would pass the largest double: the digits
+// are cut there instead, so the text still reads back as a number.
+TEST_P(NumbersUnderLocale, NumberToTextIsRightAtTheEdgesOfTheDoubleRange) {
+  const double largest = std::numeric_limits<double>::max();
+  const std::string largestDigits = "179769313486231" + std::string(294, '0');
+  const struct {
+    double value;
+    std::string text;
+  } cases[] = {
+      {largest, largestDigits},
+      {-largest, "-" + largestDigits},
+      {std::nextafter(largest, 0.0), largestDigits},
+      {1.797693134862315e308, largestDigits},
+      {1.79769313486231e308, largestDigits},
+      {1.7976931348623e308, "17976931348623" + std::string(295, '0')},
+      {std::numeric_limits<double>::min(), "2.2250738585072e-308"},
+      {std::numeric_limits<double>::denorm_min(), "4.94065645841247e-324"},
+      {-std::numeric_limits<double>::denorm_min(), "-4.94065645841247e-324"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NumberToText(c.value, '.'), c.text) << c.value;
+}
+
+TEST_P(NumbersUnderLocale, EveryTextReadsBackToTheSameTextAcrossTheRange) {
+  const double largest = std::numeric_limits<double>::max();
+  const double values[] = {largest,
+                           -largest,
+                           std::nextafter(largest, 0.0),
+                           1.797693134862315e308,
+                           -1.2345678901234567e300,
+                           9.999999999999999e299,
+                           1e16,
+                           999999999999999.5,
+                           -0.000123456789012345678,
+                           1e-15,
+                           9.99999999999999e-16,
+                           std::numeric_limits<double>::min(),
+                           std::numeric_limits<double>::denorm_min(),
+                           -std::numeric_limits<double>::denorm_min()};
+  for (char separator : {'.', ','}) {
+    for (double value : values) {
+      const std::string text = NumberToText(value, separator);
+      const auto back = TextToNumber(text, separator);
+      ASSERT_TRUE(back) << text;
+      EXPECT_TRUE(std::isfinite(*back)) << text;
+      EXPECT_EQ(NumberToText(*back, separator), text);
+      EXPECT_NEAR(*back, value, std::fabs(value) * 1e-14) << text;
+      if (std::fabs(value) >= 1e15) {
+        EXPECT_EQ(ParseNumber(text), *back) << text;  // digits alone, no exponent
+      }
+    }
+  }
+}
+
 TEST_P(NumbersUnderLocale, OutOfRangeNumbersHaveATextThatReadsBack) {
   const double infinity = std::numeric_limits<double>::infinity();
   for (double value : {infinity, -infinity}) {

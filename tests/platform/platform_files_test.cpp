@@ -15,6 +15,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/stat.h>
 #endif
 
 namespace kestrune::flightfiles {
@@ -82,13 +84,24 @@ TEST_F(PlatformFiles, CommitReplacesAnExistingFileAndLeavesNothingElse) {
   EXPECT_EQ(Entries(folder.Path()), std::vector<std::filesystem::path>{"plan.pln"});
 }
 
-// A temporary name that is taken, say left by a crash, is neither reused nor removed.
-TEST_F(PlatformFiles, ATakenTemporaryNameIsLeftAlone) {
-  folder.Write(".plan.pln.kestrune-0", "someone else's\r\n");
+// Temporary files an interrupted run left beside the target are removed by the next write of
+// it and never block it; a name that only looks like one is left alone.
+TEST_F(PlatformFiles, LeftoverTemporariesOfTheTargetAreRemovedAndOthersKept) {
+  const std::vector<std::string> leftovers{".plan.pln.kestrune-0", ".plan.pln.kestrune-57"};
+  const std::vector<std::string> kept{".plan.pln.kestrune-", ".plan.pln.kestrune-1x",
+                                      ".plan.pln.kestrune-0.bak", "plan.pln.kestrune-0",
+                                      ".other.pln.kestrune-0", ".plan.pln.kestrune-+1"};
+  for (int i = 0; i < 150; ++i) folder.Write(".plan.pln.kestrune-" + std::to_string(i + 100), "old");
+  for (const std::string& name : leftovers) folder.Write(name, "left by a kill");
+  for (const std::string& name : kept) folder.Write(name, "someone else's");
+  std::filesystem::create_directory(folder / ".plan.pln.kestrune-3");  // not a file of ours
+
   Write("plan.pln", {"new"});
+
   EXPECT_EQ(folder.Read("plan.pln"), "new\r\n");
-  EXPECT_EQ(folder.Read(".plan.pln.kestrune-0"), "someone else's\r\n");
-  EXPECT_EQ(Entries(folder.Path()).size(), 2u);
+  for (const std::string& name : kept) EXPECT_EQ(folder.Read(name), "someone else's") << name;
+  EXPECT_TRUE(std::filesystem::is_directory(folder / ".plan.pln.kestrune-3"));
+  EXPECT_EQ(Entries(folder.Path()).size(), kept.size() + 2);
 }
 
 // Windows refuses to replace a file that is open; POSIX replaces the name and the reader keeps
@@ -216,6 +229,26 @@ TEST_F(PlatformFiles, AWriteThatCannotBeDoneIsRefusedAndChangesNothing) {
       EXPECT_EQ(where.Read("plan.pln"), "keep\r\n");
     }
   }
+}
+
+// What is opened is checked, not only what the name showed before: a name that reaches a
+// device or a FIFO is refused at once, and nothing waits on it.
+TEST_F(PlatformFiles, OnlyARegularFileIsOpenedForReading) {
+#ifdef _WIN32
+  const std::vector<std::filesystem::path> special{L"NUL", L"\\\\.\\NUL"};
+#else
+  ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+  const std::vector<std::filesystem::path> special{"/dev/null", "/dev/zero", folder / "fifo"};
+#endif
+  for (const std::filesystem::path& path : special) {
+    std::string error;
+    FileHandle file(platform::OpenForReading(path, error));
+    EXPECT_EQ(file, nullptr) << path;
+    EXPECT_EQ(error, "it is not a regular file") << path;
+  }
+  folder.Write("plain.txt", "x");
+  std::string error;
+  EXPECT_NE(FileHandle(platform::OpenForReading(folder / "plain.txt", error)), nullptr) << error;
 }
 
 TEST_F(PlatformFiles, OpeningAMissingFileForReadingFails) {

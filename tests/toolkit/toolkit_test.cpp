@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,7 +25,10 @@ FormDesign TwoBoxes(std::string name) {
   ControlDesign check;
   check.name = "Check1";
   check.kind = ControlKind::CheckBox;
-  design.controls = {box, locked, check};
+  ControlDesign button;
+  button.name = "Command1";
+  button.kind = ControlKind::CaptionButton;
+  design.controls = {box, locked, check, button};
   return design;
 }
 
@@ -125,6 +131,106 @@ TEST_F(Toolkit, FormsAndControlsAreFoundByName) {
   EXPECT_TRUE(form.Has("Check1"));
   EXPECT_FALSE(form.Has("Text3"));
   EXPECT_THROW(form.Check("Text1"), std::logic_error);
+}
+
+// A box holds one line: a pasted "35000\r\n" from a spreadsheet cell must not split a line of
+// a file the box's value is written to.
+TEST_F(Toolkit, ThePilotsEditKeepsTheTextBeforeTheFirstLineBreak) {
+  Form form(app, TwoBoxes("F"));
+  form.SetBinder([&](Form& f) {
+    f.Text("Text1").SetChangeHandler([&] { log.push_back(f.Text("Text1").Text()); });
+  });
+  form.Show();
+  const struct {
+    std::string pasted;
+    std::string kept;
+  } cases[] = {
+      {"35000\r\n", "35000"},
+      {"50\r\n[Main]\r\nABLSCRIPT=LIB\\EVIL", "50"},
+      {"50\nLeftMain=50", "50"},
+      {"a\rb", "a"},
+      {"\r\nafter", ""},
+      {"37.5", "37.5"},
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    EXPECT_TRUE(form.Text("Text1").Edit(c.pasted));
+    EXPECT_EQ(form.Text("Text1").Text(), c.kept);
+    EXPECT_EQ(log, std::vector<std::string>{c.kept});  // Change sees the kept line only
+  }
+  EXPECT_FALSE(form.Text("Text2").Edit("x\r\n"));
+  EXPECT_EQ(form.Text("Text2").Text(), "");
+}
+
+// A view whose window fails as it goes.
+class FailingOnUnload final : public FormObserver {
+ public:
+  explicit FailingOnUnload(std::function<void()> fail) : fail_(std::move(fail)) {}
+  void Created() override {}
+  void Shown() override {}
+  void Hidden() override {}
+  void Unloaded() override { fail_(); }
+
+ private:
+  std::function<void()> fail_;
+};
+
+// No failure ends the program: whatever an event throws becomes a message naming it.
+TEST_F(Toolkit, AnErrorInAnEventBecomesAMessageAndTheProgramGoesOn) {
+  const struct {
+    std::function<void()> fail;
+    std::string message;
+  } failures[] = {
+      {[] { throw std::bad_alloc(); }, "The operation failed: there is not enough memory."},
+      {[] { throw std::runtime_error("lib\\veltrana.abl: cannot be read (Input/output error)"); },
+       "The operation failed: lib\\veltrana.abl: cannot be read (Input/output error)."},
+      {[] { throw 42; }, "The operation failed: an unknown error."},
+  };
+  const struct {
+    const char* event;
+    std::function<void(Form&, Form&, const std::function<void()>&)> run;
+  } events[] = {
+      {"click", [](Form& f, Form&, const auto& fail) {
+         f.Command("Command1").SetClickHandler(fail);
+         f.Command("Command1").Click();
+       }},
+      {"edit's Change", [](Form& f, Form&, const auto& fail) {
+         f.Text("Text1").SetChangeHandler(fail);
+         f.Text("Text1").Edit("5");
+       }},
+      {"check click", [](Form& f, Form&, const auto& fail) {
+         f.Check("Check1").SetObserver(fail);
+         f.Check("Check1").Click();
+       }},
+      {"Load of a form shown by a click", [](Form& f, Form& other, const auto& fail) {
+         other.SetLoadHandler(fail);
+         f.Command("Command1").SetClickHandler([&other] { other.Show(); });
+         f.Command("Command1").Click();
+       }},
+      {"window closed", [](Form& f, Form& other, const auto& fail) {
+         other.Show();  // not the last window, so that the close alone does not end the program
+         FailingOnUnload view(fail);
+         f.SetObserver(&view);
+         f.Close();
+         f.SetObserver(nullptr);
+       }},
+  };
+  for (const auto& event : events) {
+    for (const auto& failure : failures) {
+      Form form(app, TwoBoxes("F"));
+      Form other(app, TwoBoxes("G"));
+      form.Show();
+      event.run(form, other, failure.fail);
+      EXPECT_EQ(presenter.TakeMessages(), std::vector<std::string>{failure.message}) << event.event;
+      EXPECT_FALSE(app.Ended()) << event.event;
+      // The program goes on: the next event runs as ever.
+      form.Command("Command1").SetClickHandler([&] { form.Text("Text2").SetText("still here"); });
+      form.Command("Command1").Click();
+      EXPECT_EQ(form.Text("Text2").Text(), "still here") << event.event;
+      EXPECT_TRUE(presenter.messages.empty()) << event.event;
+    }
+  }
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "folder_list.h"
 
 #include <QFile>
-#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "flightfiles/paths.h"
+#include "pictures.h"
 
 namespace kestrune::qt {
 namespace {
@@ -75,7 +75,11 @@ std::vector<ListedFolder> ListFolders(std::string_view folder) {
 }
 
 FolderListWidget::FolderListWidget(std::function<void(const std::string&)> open, QWidget* parent)
-    : QTreeWidget(parent), open_(std::move(open)) {
+    : QTreeWidget(parent),
+      open_(std::move(open)),
+      // Our own pictures: the style's standard ones send Qt through every icon theme folder.
+      openIcon_(FolderIcon(FolderState::Open)),
+      closedIcon_(FolderIcon(FolderState::Closed)) {
   setHeaderHidden(true);
   setRootIsDecorated(false);
   setItemsExpandable(false);
@@ -91,16 +95,26 @@ FolderListWidget::FolderListWidget(std::function<void(const std::string&)> open,
 }
 
 void FolderListWidget::ShowFolder(std::string_view folder) {
+  folder_.assign(folder);
+  filled_ = false;
+  if (isVisible()) Fill();
+}
+
+void FolderListWidget::showEvent(QShowEvent* event) {
+  QTreeWidget::showEvent(event);
+  if (!filled_) Fill();
+}
+
+void FolderListWidget::Fill() {
+  filled_ = true;
   clear();
-  const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
-  const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
   std::vector<QTreeWidgetItem*> parents;
   QTreeWidgetItem* current = nullptr;
-  for (const ListedFolder& f : ListFolders(folder)) {
+  for (const ListedFolder& f : ListFolders(folder_)) {
     parents.resize(static_cast<std::size_t>(f.depth));
     auto* item = parents.empty() ? new QTreeWidgetItem(this) : new QTreeWidgetItem(parents.back());
     item->setText(0, QFile::decodeName(QByteArray::fromStdString(f.name)));
-    item->setIcon(0, f.open ? openIcon : closedIcon);
+    item->setIcon(0, f.open ? openIcon_ : closedIcon_);
     item->setData(0, kPathRole, QByteArray::fromStdString(f.path));
     if (f.open) current = item;
     parents.push_back(item);

@@ -24,14 +24,23 @@ class FolderListWidget : public QTreeWidget {
  public:
   // open: called with the Windows-style path of the folder the pilot double-clicked.
   FolderListWidget(std::function<void(const std::string&)> open, QWidget* parent);
+  // A list that is not on screen reads the folder only when it is shown: the setup form that
+  // hides itself at start never lists one.
   void ShowFolder(std::string_view folder);
 
  protected:
+  void showEvent(QShowEvent* event) override;
   // A folder list shows its levels by indentation alone, with no branch marks.
   void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
 
  private:
+  void Fill();
+
   std::function<void(const std::string&)> open_;
+  std::string folder_;
+  bool filled_ = true;  // the items show folder_
+  QIcon openIcon_;
+  QIcon closedIcon_;
 };
 
 }  // namespace kestrune::qt

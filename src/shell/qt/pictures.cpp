@@ -1,10 +1,13 @@
 #include "pictures.h"
 
 #include <QFont>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QtMath>
+#include <vector>
 
 #include "cp1252.h"
 
@@ -36,17 +39,50 @@ void PaintSky(QPainter& p, const QRectF& area, const QColor& top, const QColor& 
   p.fillRect(area, sky);
 }
 
-void PaintCloud(QPainter& p, QPointF centre, double width, double height, int alpha) {
-  p.setPen(Qt::NoPen);
-  for (int puff = 0; puff < 5; ++puff) {
-    const double x = centre.x() + (puff - 2) * width / 5;
-    const double y = centre.y() - ((puff % 2) ? height / 4 : 0);
-    const double r = height * (puff == 2 ? 0.75 : 0.55);
-    QRadialGradient glow(QPointF(x, y), r);
+// Soft white puffs, each size and strength painted once and then stamped where it goes: a
+// gradient fill costs many times a copy, and a cloud bank repeats a few puffs.
+class Puffs {
+ public:
+  void Paint(QPainter& p, QPointF centre, double radius, int alpha) {
+    const QImage& puff = Puff(radius, alpha);
+    p.drawImage(centre - QPointF(puff.width() / 2.0, puff.height() / 2.0), puff);
+  }
+
+ private:
+  struct Made {
+    double radius;
+    int alpha;
+    QImage image;
+  };
+
+  const QImage& Puff(double radius, int alpha) {
+    for (const Made& made : made_)
+      if (made.radius == radius && made.alpha == alpha) return made.image;
+    // The glow fades out at radius, over an ellipse 1.4 times as wide as it is high.
+    QImage image(qCeil(radius * 2.8) + 2, qCeil(radius * 2) + 2, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QPointF centre(image.width() / 2.0, image.height() / 2.0);
+    QRadialGradient glow(centre, radius);
     glow.setColorAt(0, QColor(255, 255, 255, alpha));
     glow.setColorAt(1, QColor(255, 255, 255, 0));
     p.setBrush(glow);
-    p.drawEllipse(QPointF(x, y), r * 1.4, r);
+    p.drawEllipse(centre, radius * 1.4, radius);
+    p.end();
+    made_.push_back({radius, alpha, std::move(image)});
+    return made_.back().image;
+  }
+
+  std::vector<Made> made_;
+};
+
+void PaintCloud(QPainter& p, Puffs& puffs, QPointF centre, double width, double height, int alpha) {
+  for (int puff = 0; puff < 5; ++puff) {
+    const double x = centre.x() + (puff - 2) * width / 5;
+    const double y = centre.y() - ((puff % 2) ? height / 4 : 0);
+    puffs.Paint(p, QPointF(x, y), height * (puff == 2 ? 0.75 : 0.55), alpha);
   }
 }
 
@@ -192,10 +228,11 @@ QPixmap Photograph() {
   sun.setColorAt(0, QColor(255, 250, 220, 220));
   sun.setColorAt(1, QColor(255, 250, 220, 0));
   p.fillRect(pixmap.rect(), sun);
-  PaintCloud(p, QPointF(80, 50), 120, 26, 150);
-  PaintCloud(p, QPointF(330, 90), 150, 22, 110);
+  Puffs puffs;
+  PaintCloud(p, puffs, QPointF(80, 50), 120, 26, 150);
+  PaintCloud(p, puffs, QPointF(330, 90), 150, 22, 110);
   PaintAirliner(p);
-  for (int i = 0; i < 9; ++i) PaintCloud(p, QPointF(i * 56.0, 214 - (i % 3) * 6), 110, 34, 235);
+  for (int i = 0; i < 9; ++i) PaintCloud(p, puffs, QPointF(i * 56.0, 214 - (i % 3) * 6), 110, 34, 235);
   return pixmap;
 }
 
@@ -206,8 +243,9 @@ QPixmap ButtonPicture(std::string_view caption) {
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   PaintSky(p, QRectF(pixmap.rect()), QColor(120, 180, 235), QColor(225, 242, 255));
-  PaintCloud(p, QPointF(28, 19), 40, 7, 160);
-  PaintCloud(p, QPointF(104, 6), 36, 6, 140);
+  Puffs puffs;
+  PaintCloud(p, puffs, QPointF(28, 19), 40, 7, 160);
+  PaintCloud(p, puffs, QPointF(104, 6), 36, 6, 140);
   p.setPen(kRed);
   p.setFont(PictureFont(12));
   p.drawText(pixmap.rect(), Qt::AlignCenter, BytesToText(caption));
@@ -233,6 +271,36 @@ QIcon ApplicationIcon() {
     icon.addPixmap(pixmap);
   }
   return icon;
+}
+
+QIcon FolderIcon(FolderState state) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(150, 110, 20), 1));
+  QPainterPath back;  // with its tab at the top left
+  back.moveTo(1.5, 3.5);
+  back.lineTo(6.5, 3.5);
+  back.lineTo(7.5, 4.5);
+  back.lineTo(14.5, 4.5);
+  back.lineTo(14.5, 13.5);
+  back.lineTo(1.5, 13.5);
+  back.closeSubpath();
+  p.setBrush(QColor(230, 185, 70));
+  p.drawPath(back);
+  // The front lies flat on a closed folder and tilts away from the back on an open one.
+  const bool open = state == FolderState::Open;
+  QPainterPath front;
+  front.moveTo(open ? 4.5 : 1.5, open ? 7.5 : 6.5);
+  front.lineTo(open ? 15.5 : 14.5, open ? 7.5 : 6.5);
+  front.lineTo(open ? 13.0 : 14.5, 13.5);
+  front.lineTo(1.5, 13.5);
+  front.closeSubpath();
+  p.setBrush(QColor(250, 215, 110));
+  p.drawPath(front);
+  p.end();
+  return QIcon(pixmap);
 }
 
 }  // namespace kestrune::qt

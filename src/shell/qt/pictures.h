@@ -17,4 +17,8 @@ QPixmap ButtonPicture(std::string_view caption);
 QPixmap NamedPicture(std::string_view name);
 QIcon ApplicationIcon();
 
+enum class FolderState { Closed, Open };
+// The folder list's picture of a folder, 16 x 16 pixels.
+QIcon FolderIcon(FolderState state);
+
 }  // namespace kestrune::qt

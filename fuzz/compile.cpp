@@ -2,7 +2,9 @@
 // flight and plan, the pilot's edits and options, then "Compile Adventure". Its guards, its
 // message, and every file it writes (compiled flight, plan, working copy, script) as the model
 // gives them; a compile that does not succeed changes no file.
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -91,6 +93,20 @@ model::FormValues ValuesOf(toolkit::Form& form) {
   return v;
 }
 
+// Every file an earlier compile wrote, whatever its plan name: a "fuzz.flt" left over would take
+// the place of FUZZ.flt, since names that differ only in case reach the same file.
+void RemoveOutputs(const testing::TempFolder& folder) {
+  const auto removeFilesBut = [](const std::filesystem::path& where, std::initializer_list<std::string_view> keep) {
+    for (const auto& entry : std::filesystem::directory_iterator(where)) {
+      if (!entry.is_regular_file()) continue;
+      const std::string name = entry.path().filename().string();
+      if (std::find(keep.begin(), keep.end(), name) == keep.end()) std::filesystem::remove(entry.path());
+    }
+  };
+  removeFilesBut(folder.Path(), {"veltrana.ini"});
+  removeFilesBut(folder / "lib", {"veltrana.abl", "veltrana2.abl"});
+}
+
 // What the compile may change, as it stood before.
 struct Files {
   static Files Now(const fuzz::Scratch& scratch) {
@@ -114,8 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzz::Scratch& scratch = fuzz::TheScratch();
   const testing::TempFolder& folder = scratch.folder;
   fuzz::RunningProgram& running = fuzz::TheProgram(choice.separator);
-  for (std::string_view output : {kCompiledFlight, kWorkingCopy, kScript})
-    std::filesystem::remove(folder / output);
+  RemoveOutputs(folder);
   scratch.Write(fuzz::kSavedFlightPath, savedFlight);
   scratch.Write(fuzz::kPlanPath, plan);
 
@@ -161,11 +176,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          model::SavedFlightRewrite(values, BlockOf(choice.profile.form)).Run(savedFlight),
                          workingCopy, model::Script(fuzz::kTemplateHead, fuzz::kTemplateTail, values)};
     const Files after = Files::Now(scratch);
-    fuzz::Expect(after.savedFlight == expected.savedFlight, "the saved flight as it was");
-    fuzz::Expect(after.compiledFlight == expected.compiledFlight, "the compiled flight as the model writes it");
-    fuzz::Expect(after.plan == expected.plan, "the plan as the model rewrites it");
-    fuzz::Expect(after.workingCopy == expected.workingCopy, "the working copy as the plan");
-    fuzz::Expect(after.script == expected.script, "the script as the model writes it");
+    fuzz::ExpectSame(after.savedFlight, expected.savedFlight, "the saved flight as it was");
+    fuzz::ExpectSame(after.compiledFlight, expected.compiledFlight, "the compiled flight as the model writes it");
+    fuzz::ExpectSame(after.plan, expected.plan, "the plan as the model rewrites it");
+    fuzz::ExpectSame(after.workingCopy, expected.workingCopy, "the working copy as the plan");
+    fuzz::ExpectSame(after.script, expected.script, "the script as the model writes it");
     return 0;
   }
   fuzz::Expect(Files::Now(scratch) == before, "a compile that does not succeed changes no file");

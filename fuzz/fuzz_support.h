@@ -62,4 +62,21 @@ inline void Expect(bool holds, std::string_view what) {
   std::abort();
 }
 
+// As Expect, for two texts: says where they part, so a crash names the bytes at fault.
+inline void ExpectSame(std::string_view actual, std::string_view expected, std::string_view what) {
+  if (actual == expected) return;
+  std::size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  const std::size_t from = at < 40 ? 0 : at - 40;
+  const auto show = [&](const char* name, std::string_view text) {
+    const std::string_view near = text.substr(std::min(from, text.size()), 120);
+    std::fprintf(stderr, "%s (%zu bytes) from byte %zu: \"", name, text.size(), from);
+    for (char c : near) std::fprintf(stderr, (c >= 32 && c < 127) ? "%c" : "\\x%02x", static_cast<unsigned char>(c));
+    std::fprintf(stderr, "\"\n");
+  };
+  show("program", actual);
+  show("model  ", expected);
+  Expect(false, what);
+}
+
 }  // namespace kestrune::fuzz

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string expected = model::SavedFlightRewrite(values, kModelBlocks[block]).Run(savedFlight);
   const std::string compiled = scratch.Read("FUZZ.flt");
-  fuzz::Expect(compiled == expected, "the compiled flight as the model writes it");
+  fuzz::ExpectSame(compiled, expected, "the compiled flight as the model writes it");
   fuzz::Expect(scratch.Read(fuzz::kSavedFlightPath) == savedFlight, "the saved flight keeps every byte");
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "adventure_files.h"
 
-#include <system_error>
+#include <filesystem>
+#include <utility>
 
 namespace kestrune::builder {
 
@@ -12,9 +13,28 @@ std::string AdventureScript(std::string_view planName) {
   return "lib\\" + std::string(planName) + ".abl";
 }
 
-bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec) && !ec;
+namespace {
+
+CompileFile Resolved(const flightfiles::LineFiles& files, std::string_view name) {
+  flightfiles::ResolvedName resolved = files.ResolveName(name);
+  // A name with a NUL reaches no file: the system would be asked about another.
+  const bool missing = resolved.resolved.status.type() == std::filesystem::file_type::not_found ||
+                       resolved.name.find('\0') != std::string::npos;
+  auto identity = missing ? std::nullopt : flightfiles::platform::IdentityOf(resolved.resolved.path);
+  return {std::move(resolved), identity};
+}
+
+}  // namespace
+
+CompileFiles ResolveCompileFiles(const flightfiles::LineFiles& files, std::string_view savedFlightFolder,
+                                 std::string_view planName) {
+  return {Resolved(files, SavedFlightFile(savedFlightFolder)),
+          Resolved(files, kScriptTemplateHead),
+          Resolved(files, kScriptTemplateTail),
+          Resolved(files, CompiledFlightFile(planName)),
+          Resolved(files, PlanWorkingCopy(planName)),
+          Resolved(files, FlightPlanFile(savedFlightFolder, planName)),
+          Resolved(files, AdventureScript(planName))};
 }
 
 std::optional<std::string_view> NextLine(flightfiles::LineReader& in) {
@@ -36,7 +56,10 @@ void CopyLine(flightfiles::LineReader& in, std::string_view line,
 }
 
 void CopyRest(flightfiles::LineReader& in, flightfiles::LineWriter& out) {
-  while (!in.AtEnd()) CopyLine(in, in.ReadLine(), out);
+  while (!in.AtEnd()) {
+    CopyPassedLines(in, out, [](std::string_view) { return true; });
+    if (!in.AtEnd()) CopyLine(in, in.ReadLine(), out);
+  }
 }
 
 void PreparedFiles::Add(Output output, flightfiles::LineWriter writer) {

@@ -24,8 +24,27 @@ std::string CompiledFlightFile(std::string_view planName);
 std::string PlanWorkingCopy(std::string_view planName);
 std::string AdventureScript(std::string_view planName);
 
-// Two paths that reach one existing file, whatever the spelling or the links.
-bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+// A file of the compile: its name resolved once, and which file it is when it exists.
+struct CompileFile {
+  flightfiles::ResolvedName name;
+  std::optional<flightfiles::platform::FileIdentity> identity;
+
+  // Both reach one existing file, whatever the spelling or the links.
+  bool SameAs(const CompileFile& other) const { return identity && identity == other.identity; }
+};
+
+// Every file the compile reads and writes, resolved once for the whole compile.
+struct CompileFiles {
+  CompileFile savedFlight;
+  CompileFile templateHead;
+  CompileFile templateTail;
+  CompileFile compiledFlight;
+  CompileFile workingCopy;
+  CompileFile plan;
+  CompileFile script;
+};
+CompileFiles ResolveCompileFiles(const flightfiles::LineFiles& files, std::string_view savedFlightFolder,
+                                 std::string_view planName);
 
 // The next line, or none when the file is at its end. The view lasts until the next read.
 std::optional<std::string_view> NextLine(flightfiles::LineReader& in);
@@ -36,6 +55,12 @@ void CopyLine(flightfiles::LineReader& in, std::string_view line,
 inline void CopyLine(flightfiles::LineReader& in, std::string_view line,
                      flightfiles::LineWriter& out) {
   CopyLine(in, line, {&out, 1});
+}
+// Copies the lines from here on to the end of in's buffer that end in CRLF and that passes
+// lets through, at once; stops before the first other line.
+template <class Passes>
+void CopyPassedLines(flightfiles::LineReader& in, flightfiles::LineWriter& out, Passes passes) {
+  in.PassLines(passes, [&out](std::string_view run) { out.WritePart(run); });
 }
 // Copies every line that is left.
 void CopyRest(flightfiles::LineReader& in, flightfiles::LineWriter& out);

@@ -20,23 +20,21 @@ namespace {
 // Why the compile must not write for this plan name, or none: a name that would leave the
 // folders, or an output that is one of the files the compile reads (the flight plan, which is
 // rewritten through its working copy, apart).
-std::optional<std::string> RefusalOf(const flightfiles::LineFiles& files,
-                                     std::string_view savedFlightFolder,
-                                     std::string_view planName) {
-  if (!flightfiles::IsSafePlanName(planName)) {
-    return std::string(kNotCompiled) + "the plan name " + std::string(planName) +
-           " would name a file outside the working and saved-flight folders";
-  }
-  const std::array<std::string, 3> inputs{SavedFlightFile(savedFlightFolder),
-                                          std::string(kScriptTemplateHead),
-                                          std::string(kScriptTemplateTail)};
-  const std::array<std::string, 4> outputs{
-      CompiledFlightFile(planName), PlanWorkingCopy(planName),
-      FlightPlanFile(savedFlightFolder, planName), AdventureScript(planName)};
-  for (const std::string& output : outputs) {
-    for (const std::string& input : inputs) {
-      if (SameFile(files.Resolve(output), files.Resolve(input)))
-        return std::string(kNotCompiled) + output + " would overwrite " + input;
+std::string LeavesTheFolders(std::string_view planName) {
+  return std::string(kNotCompiled) + "the plan name " + std::string(planName) +
+         " would name a file outside the working and saved-flight folders";
+}
+
+// Why the compile must not write, or none: an output that is one of the files the compile
+// reads (the flight plan, which is rewritten through its working copy, apart).
+std::optional<std::string> OverwriteRefusal(const CompileFiles& paths) {
+  const std::array<const CompileFile*, 3> inputs{&paths.savedFlight, &paths.templateHead, &paths.templateTail};
+  const std::array<const CompileFile*, 4> outputs{&paths.compiledFlight, &paths.workingCopy, &paths.plan,
+                                                  &paths.script};
+  for (const CompileFile* output : outputs) {
+    for (const CompileFile* input : inputs) {
+      if (output->SameAs(*input))
+        return std::string(kNotCompiled) + output->name.name + " would overwrite " + input->name.name;
     }
   }
   return std::nullopt;
@@ -58,16 +56,21 @@ void CompileAdventure(toolkit::Form& form, const flightfiles::LineFiles& files,
     return;
   }
   const AdventureValues values = ReadAdventureValues(form);
-  if (const auto refusal = RefusalOf(files, savedFlightFolder, values.planName)) {
+  // A name that leaves the folders is refused before any file it names is looked at.
+  if (!flightfiles::IsSafePlanName(values.planName)) {
+    app.ShowMessage(LeavesTheFolders(values.planName));
+    return;
+  }
+  const CompileFiles paths = ResolveCompileFiles(files, savedFlightFolder, values.planName);
+  if (const auto refusal = OverwriteRefusal(paths)) {
     app.ShowMessage(*refusal);
     return;
   }
   try {
     PreparedFiles outputs;
-    RewriteSavedFlight(files, savedFlightFolder, values, performance::ProfileOf(form).tankBlock,
-                       outputs);
-    RewriteFlightPlan(files, savedFlightFolder, values, outputs);
-    WriteAdventureScript(files, values, outputs);
+    RewriteSavedFlight(files, paths, values, performance::ProfileOf(form).tankBlock, outputs);
+    RewriteFlightPlan(files, paths, values, outputs);
+    WriteAdventureScript(files, paths, values, outputs);
     outputs.ReplaceAll();
   } catch (const flightfiles::FileError& error) {
     // No file changed, unless a rename failed: then those before it are new, the rest old.

@@ -60,33 +60,42 @@ void WriteVariables(LineWriter& script, const AdventureValues& values) {
 
 }  // namespace
 
-void RewriteFlightPlan(const flightfiles::LineFiles& files, std::string_view savedFlightFolder,
+void RewriteFlightPlan(const flightfiles::LineFiles& files, const CompileFiles& paths,
                        const AdventureValues& values, PreparedFiles& outputs) {
-  const std::string plan = FlightPlanFile(savedFlightFolder, values.planName);
-  const std::string workingCopy = PlanWorkingCopy(values.planName);
-  LineReader in = files.OpenForReading(plan);
+  LineReader in = files.OpenForReading(paths.plan.name);
   std::vector<LineWriter> outs;
-  outs.push_back(files.OpenForWriting(plan));
+  outs.push_back(files.OpenForWriting(paths.plan.name));
   // When the working folder is the saved-flight folder the working copy is the plan itself.
-  const bool apart = !SameFile(outs.front().Target(), files.Resolve(workingCopy));
-  if (apart) outs.push_back(files.OpenForWriting(workingCopy));
+  const bool apart = !paths.workingCopy.SameAs(paths.plan);
+  if (apart) outs.push_back(files.OpenForWriting(paths.workingCopy.name));
   CopyWithCruisingAltitude(in, outs, values.cruisingAltitude);
   in.Close();
   if (apart) outputs.Add(Output::PlanWorkingCopy, std::move(outs.back()));
   outputs.Add(Output::FlightPlan, std::move(outs.front()));
 }
 
-void WriteAdventureScript(const flightfiles::LineFiles& files, const AdventureValues& values,
-                          PreparedFiles& outputs) {
-  LineReader head = files.OpenForReading(kScriptTemplateHead);
-  LineWriter script = files.OpenForWriting(AdventureScript(values.planName));
+void WriteAdventureScript(const flightfiles::LineFiles& files, const CompileFiles& paths,
+                          const AdventureValues& values, PreparedFiles& outputs) {
+  LineReader head = files.OpenForReading(paths.templateHead.name);
+  LineWriter script = files.OpenForWriting(paths.script.name);
   CopyRest(head, script);
   head.Close();
   WriteVariables(script, values);
-  LineReader tail = files.OpenForReading(kScriptTemplateTail);
+  LineReader tail = files.OpenForReading(paths.templateTail.name);
   CopyRest(tail, script);
   tail.Close();
   outputs.Add(Output::Script, std::move(script));
+}
+
+void RewriteFlightPlan(const flightfiles::LineFiles& files, std::string_view savedFlightFolder,
+                       const AdventureValues& values, PreparedFiles& outputs) {
+  RewriteFlightPlan(files, ResolveCompileFiles(files, savedFlightFolder, values.planName), values, outputs);
+}
+
+void WriteAdventureScript(const flightfiles::LineFiles& files, const AdventureValues& values,
+                          PreparedFiles& outputs) {
+  // The script's files lie in the working folder whatever the saved-flight folder.
+  WriteAdventureScript(files, ResolveCompileFiles(files, "", values.planName), values, outputs);
 }
 
 }  // namespace kestrune::builder

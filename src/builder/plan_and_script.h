@@ -12,10 +12,15 @@ namespace kestrune::builder {
 
 // Prepares PlanName + ".pln" in the working folder and the plan in the saved-flight folder,
 // both the plan with its cruising line replaced. Throws FileError.
+void RewriteFlightPlan(const flightfiles::LineFiles& files, const CompileFiles& paths,
+                       const AdventureValues& values, PreparedFiles& outputs);
+// The same with the names resolved here.
 void RewriteFlightPlan(const flightfiles::LineFiles& files, std::string_view savedFlightFolder,
                        const AdventureValues& values, PreparedFiles& outputs);
 
 // Prepares "lib\" + PlanName + ".abl": the head, six variable lines, the tail. Throws FileError.
+void WriteAdventureScript(const flightfiles::LineFiles& files, const CompileFiles& paths,
+                          const AdventureValues& values, PreparedFiles& outputs);
 void WriteAdventureScript(const flightfiles::LineFiles& files, const AdventureValues& values,
                           PreparedFiles& outputs);
 

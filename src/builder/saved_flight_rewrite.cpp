@@ -20,11 +20,20 @@ struct LinePart {
   Field field = nullptr;
 };
 
+std::string_view TextOf(const LinePart& part, const AdventureValues& values) {
+  return part.field ? std::string_view(values.*(part.field)) : part.literal;
+}
+
 std::string Compose(std::span<const LinePart> parts, const AdventureValues& values) {
   std::string line;
-  for (const LinePart& part : parts)
-    line += part.field ? values.*(part.field) : std::string(part.literal);
+  for (const LinePart& part : parts) line += TextOf(part, values);
   return line;
+}
+
+// The parts go to the writer's buffer one after another: no line is built on the way.
+void WriteComposed(LineWriter& out, std::span<const LinePart> parts, const AdventureValues& values) {
+  for (const LinePart& part : parts) out.WritePart(TextOf(part, values));
+  out.EndLine();
 }
 
 constexpr std::array<LinePart, 12> kDescription{{
@@ -157,7 +166,7 @@ std::optional<std::string_view> Apply(const RewriteRule& rule, std::string_view 
                                       std::span<const TankLine> block) {
   switch (rule.action) {
     case RuleAction::ReplaceLine:
-      out.WriteLine(Compose(rule.written, values));
+      WriteComposed(out, rule.written, values);
       return NextLine(in);
     case RuleAction::KeepGpsPair: {
       CopyLine(in, hand, out);
@@ -206,18 +215,30 @@ void RewritePass(LineReader& in, LineWriter& out, const AdventureValues& values,
 
 std::string DescriptionLine(const AdventureValues& values) { return Compose(kDescription, values); }
 
-void RewriteSavedFlight(const flightfiles::LineFiles& files, std::string_view savedFlightFolder,
+void RewriteSavedFlight(const flightfiles::LineFiles& files, const CompileFiles& paths,
                         const AdventureValues& values, performance::TankBlockKind tankBlock,
                         PreparedFiles& outputs) {
-  LineReader in = files.OpenForReading(SavedFlightFile(savedFlightFolder));
-  LineWriter out = files.OpenForWriting(CompiledFlightFile(values.planName));
+  LineReader in = files.OpenForReading(paths.savedFlight.name);
+  LineWriter out = files.OpenForWriting(paths.compiledFlight.name);
   const std::span<const TankLine> block = BlockOf(tankBlock);
   const flightfiles::KeySet keys = RuleKeys();
-  while (!in.AtEnd()) RewritePass(in, out, values, block, keys);
+  // Lines that carry no key are most of a saved flight: they go through in runs.
+  const auto carriesNoKey = [&keys](std::string_view line) { return !keys.FirstCarried(line); };
+  while (!in.AtEnd()) {
+    CopyPassedLines(in, out, carriesNoKey);
+    if (!in.AtEnd()) RewritePass(in, out, values, block, keys);
+  }
   // The simulator saving meanwhile would give a flight cut or mixed.
   in.RequireUnchanged();
   in.Close();
   outputs.Add(Output::CompiledFlight, std::move(out));
+}
+
+void RewriteSavedFlight(const flightfiles::LineFiles& files, std::string_view savedFlightFolder,
+                        const AdventureValues& values, performance::TankBlockKind tankBlock,
+                        PreparedFiles& outputs) {
+  RewriteSavedFlight(files, ResolveCompileFiles(files, savedFlightFolder, values.planName), values, tankBlock,
+                     outputs);
 }
 
 }  // namespace kestrune::builder

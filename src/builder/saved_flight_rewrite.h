@@ -20,6 +20,10 @@ std::string DescriptionLine(const AdventureValues& values);
 
 // One streaming pass over the saved flight into the compiled flight, prepared in outputs.
 // Throws FileError, also when the saved flight changed while it was read.
+void RewriteSavedFlight(const flightfiles::LineFiles& files, const CompileFiles& paths,
+                        const AdventureValues& values, performance::TankBlockKind tankBlock,
+                        PreparedFiles& outputs);
+// The same with the names resolved here.
 void RewriteSavedFlight(const flightfiles::LineFiles& files, std::string_view savedFlightFolder,
                         const AdventureValues& values, performance::TankBlockKind tankBlock,
                         PreparedFiles& outputs);

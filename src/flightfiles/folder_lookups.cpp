@@ -55,16 +55,31 @@ struct DirectoryCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
+std::filesystem::file_type TypeOf(mode_t mode) {
+  using std::filesystem::file_type;
+  if (S_ISREG(mode)) return file_type::regular;
+  if (S_ISDIR(mode)) return file_type::directory;
+  if (S_ISLNK(mode)) return file_type::symlink;
+  if (S_ISFIFO(mode)) return file_type::fifo;
+  if (S_ISCHR(mode)) return file_type::character;
+  if (S_ISBLK(mode)) return file_type::block;
+  if (S_ISSOCK(mode)) return file_type::socket;
+  return file_type::unknown;
+}
+
 class HandleLookups final : public FolderLookups {
  public:
-  bool Exists(const std::filesystem::path& path) override {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
+  std::filesystem::file_status StatusOf(const std::filesystem::path& path) override {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec);
   }
   bool Open(const std::filesystem::path& folder) override { return Reopen(AT_FDCWD, folder.c_str()); }
-  bool Holds(const std::string& name) override {
+  std::filesystem::file_status StatusIn(const std::string& name) override {
     struct stat info {};
-    return folder_.IsOpen() && ::fstatat(folder_.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!folder_.IsOpen() || ::fstatat(folder_.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+      return std::filesystem::file_status(std::filesystem::file_type::not_found);
+    return std::filesystem::file_status(TypeOf(info.st_mode),
+                                        static_cast<std::filesystem::perms>(info.st_mode & 07777));
   }
   std::vector<std::string> Names() override {
     std::vector<std::string> names;
@@ -102,9 +117,9 @@ class HandleLookups final : public FolderLookups {
 // whole paths keep the walk correct should it ever do.
 class PathLookups final : public FolderLookups {
  public:
-  bool Exists(const std::filesystem::path& path) override {
+  std::filesystem::file_status StatusOf(const std::filesystem::path& path) override {
     std::error_code ec;
-    return std::filesystem::exists(path, ec);
+    return std::filesystem::symlink_status(path, ec);
   }
   bool Open(const std::filesystem::path& folder) override {
     std::error_code ec;
@@ -112,7 +127,9 @@ class PathLookups final : public FolderLookups {
     folder_ = folder;
     return true;
   }
-  bool Holds(const std::string& name) override { return Exists(folder_ / platform::PathFromBytes(name)); }
+  std::filesystem::file_status StatusIn(const std::string& name) override {
+    return StatusOf(folder_ / platform::PathFromBytes(name));
+  }
   std::vector<std::string> Names() override {
     std::vector<std::string> names;
     std::error_code ec;

@@ -24,12 +24,24 @@ void RunHook(const SharedFaultHook& hook, FileStep step, const std::string& name
   if (IsSet(hook)) (*hook)(step, name);
 }
 
-bool IsReadOnly(const std::filesystem::path& path) {
+bool IsReadOnly(const std::filesystem::file_status& status) {
+  return std::filesystem::exists(status) &&
+         (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
+}
+
+// What resolving found, links not followed; asked now where it was not asked.
+std::filesystem::file_status LinkStatusOf(const ResolvedPath& resolved) {
+  if (resolved.status.type() != std::filesystem::file_type::none) return resolved.status;
   std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  return !ec && std::filesystem::exists(status) &&
-         (status.permissions() & std::filesystem::perms::owner_write) ==
-             std::filesystem::perms::none;
+  return std::filesystem::symlink_status(resolved.path, ec);
+}
+
+// What the file at path is, links followed.
+std::filesystem::file_status Followed(const std::filesystem::file_status& linkStatus,
+                                      const std::filesystem::path& path) {
+  if (!std::filesystem::is_symlink(linkStatus)) return linkStatus;
+  std::error_code ec;
+  return std::filesystem::status(path, ec);
 }
 
 // The system call would end the name at a NUL and so reach another file.
@@ -55,9 +67,8 @@ std::string_view KindOf(std::filesystem::file_type type) {
 }
 
 // Refused before anything opens it, so nothing waits on a FIFO or a device.
-void RequireRegularOrMissing(const std::filesystem::path& path, const std::string& shown) {
-  std::error_code ec;
-  const auto type = std::filesystem::status(path, ec).type();
+void RequireRegularOrMissing(const std::filesystem::file_status& status, const std::string& shown) {
+  const auto type = status.type();
   if (type == std::filesystem::file_type::regular || type == std::filesystem::file_type::not_found ||
       type == std::filesystem::file_type::none)
     return;
@@ -224,10 +235,9 @@ void LineReader::RequireOpen() const {
   if (!file_) throw FileError(name_, "the file is closed");
 }
 
-void LineReader::RunReadHook() const { RunHook(hook_, FileStep::Read, name_); }
-
 bool LineReader::Fill() {
   if (eof_) return false;
+  RunHook(hook_, FileStep::Read, name_);
   position_ = 0;
   size_ = std::fread(buffer_.data(), 1, kBufferSize, file_.get());
   MarkBufferLineEnds();
@@ -270,7 +280,6 @@ bool LineReader::NothingLeft() {
 // ReadRestOfLine or the next read to pass.
 std::string_view LineReader::ReadLineBeyondBuffer() {
   if (AtEnd()) throw FileError(name_, "input past end of file");
-  RunReadHook();
   line_.clear();
   while (position_ < size_ || Fill()) {
     const bool ends = NextBlockWithLineEnd();
@@ -367,13 +376,12 @@ void LineWriter::RemoveTemporary() noexcept {
   std::filesystem::remove(temporary_, ec);
 }
 
-void LineWriter::Check(FileStep step) {
+void LineWriter::RequireOpen() const {
   if (!file_) throw FileError(name_, "the file is closed");
-  RunHook(hook_, step, name_);
 }
 
 void LineWriter::WriteLine(std::initializer_list<std::string_view> parts) {
-  Check(FileStep::Write);
+  RequireOpen();
   std::size_t size = 2;
   for (std::string_view part : parts) size += part.size();
   if (buffer_.size() + size <= kBufferSize) {
@@ -394,23 +402,26 @@ void LineWriter::Put(std::string_view bytes) {
 }
 
 void LineWriter::Drain() {
+  if (buffer_.empty()) return;
   WriteToFile(buffer_);
   buffer_.clear();
 }
 
 void LineWriter::WriteToFile(std::string_view bytes) {
+  RunHook(hook_, FileStep::Write, name_);
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size())
     throw FileError(name_, "cannot be written (" + std::string(std::strerror(errno)) + ")");
 }
 
 void LineWriter::WritePart(std::string_view bytes) {
-  if (!file_) throw FileError(name_, "the file is closed");
+  RequireOpen();
   Put(bytes);
 }
 
 void LineWriter::Prepare() {
-  Check(FileStep::Flush);
+  RequireOpen();
   Drain();
+  RunHook(hook_, FileStep::Flush, name_);
   std::string error;
   if (!platform::FlushToDisk(file_.get(), error))
     throw FileError(name_, "cannot be written (" + error + ")");
@@ -441,41 +452,66 @@ std::filesystem::path LineFiles::Resolve(std::string_view name) const {
   return ResolvePath(name, workingFolder_);
 }
 
+ResolvedName LineFiles::ResolveName(std::string_view name) const {
+  return {std::string(name), ResolveWithStatus(name, workingFolder_)};
+}
+
 LineReader LineFiles::OpenForReading(std::string_view name) const {
-  std::string shown(name);
-  RunHook(hook_, FileStep::OpenForReading, shown);
-  RequireNoNul(shown);
-  const std::filesystem::path path = Resolve(name);
-  RequireRegularOrMissing(path, shown);
-  std::string error;
-  FileHandle file(platform::OpenForReading(path, error));
-  if (!file) throw FileError(shown, "cannot be opened (" + error + ")");
-  const std::optional<FileStamp> stamp = platform::StampOf(path, error);
-  if (!stamp) throw FileError(shown, "cannot be opened (" + error + ")");
-  return LineReader(std::move(file), std::move(shown), hook_, path, *stamp);
+  RunHook(hook_, FileStep::OpenForReading, std::string(name));
+  return OpenResolvedForReading(ResolveName(name));
+}
+
+LineReader LineFiles::OpenForReading(const ResolvedName& file) const {
+  RunHook(hook_, FileStep::OpenForReading, file.name);
+  return OpenResolvedForReading(file);
 }
 
 LineWriter LineFiles::OpenForWriting(std::string_view name) const {
-  std::string shown(name);
-  RunHook(hook_, FileStep::OpenForWriting, shown);
+  RunHook(hook_, FileStep::OpenForWriting, std::string(name));
+  return OpenResolvedForWriting(ResolveName(name));
+}
+
+LineWriter LineFiles::OpenForWriting(const ResolvedName& file) const {
+  RunHook(hook_, FileStep::OpenForWriting, file.name);
+  return OpenResolvedForWriting(file);
+}
+
+LineReader LineFiles::OpenResolvedForReading(const ResolvedName& file) const {
+  const std::string& shown = file.name;
+  RequireNoNul(shown);
+  const std::filesystem::path& path = file.resolved.path;
+  RequireRegularOrMissing(Followed(LinkStatusOf(file.resolved), path), shown);
+  std::string error;
+  FileStamp stamp;
+  FileHandle handle(platform::OpenForReading(path, stamp, error));
+  if (!handle) throw FileError(shown, "cannot be opened (" + error + ")");
+  return LineReader(std::move(handle), shown, hook_, path, stamp);
+}
+
+LineWriter LineFiles::OpenResolvedForWriting(const ResolvedName& file) const {
+  const std::string& shown = file.name;
   RequireNoNul(shown);
   // Through a link the file it points to is replaced, and the link stays.
-  const std::filesystem::path target = FollowLinks(Resolve(name), shown);
-  RequireRegularOrMissing(target, shown);
-  if (IsReadOnly(target)) throw FileError(shown, "is read-only");
+  std::filesystem::file_status status = LinkStatusOf(file.resolved);
+  std::filesystem::path target = file.resolved.path;
+  if (std::filesystem::is_symlink(status)) {
+    target = FollowLinks(std::move(target), shown);
+    std::error_code ec;
+    status = std::filesystem::status(target, ec);
+  }
+  RequireRegularOrMissing(status, shown);
+  if (IsReadOnly(status)) throw FileError(shown, "is read-only");
   RemoveLeftoverTemporaries(target);
 
   std::string error;
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
     std::filesystem::path temporary = TemporaryStem(target);
     temporary += std::to_string(attempt);
-    FileHandle file(platform::CreateNew(temporary, error));
-    if (file) {
+    FileHandle handle(platform::CreateNew(temporary, error));
+    if (handle) {
       std::error_code ec;
-      const auto status = std::filesystem::status(target, ec);
-      if (!ec && std::filesystem::exists(status))
-        std::filesystem::permissions(temporary, status.permissions(), ec);
-      return LineWriter(std::move(file), std::move(temporary), target, std::move(shown), hook_);
+      if (std::filesystem::exists(status)) std::filesystem::permissions(temporary, status.permissions(), ec);
+      return LineWriter(std::move(handle), std::move(temporary), target, shown, hook_);
     }
     if (errno != EEXIST) break;
   }

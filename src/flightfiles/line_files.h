@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "paths.h"
 #include "platform_files.h"
 
 namespace kestrune::flightfiles {
@@ -39,8 +40,8 @@ inline constexpr std::size_t kLineHeadSize = 256;
 
 enum class FileStep { OpenForReading, Read, OpenForWriting, Write, Flush, Rename };
 
-// Called before every file step (each line read or written is one); a test makes a step fail
-// by throwing FileError from it.
+// Called before every file step (each buffer read or written is one, not each line); a test
+// makes a step fail by throwing FileError from it.
 using FaultHook = std::function<void(FileStep, const std::string& file)>;
 // Shared by the LineFiles and every file it opened, so an open file may outlive the LineFiles.
 using SharedFaultHook = std::shared_ptr<const FaultHook>;
@@ -71,8 +72,20 @@ class LineReader {
   // Reading at end fails.
   std::string_view ReadLine() {
     if (!NextBlockWithLineEnd()) return ReadLineBeyondBuffer();
-    if (IsSet(hook_)) RunReadHook();
     return TakeLine(blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_)));
+  }
+  // Passes the lines from here on to the end of the buffer that end in a carriage return and a
+  // line feed and that passes(line) lets through, handing them to copy as runs of the buffer,
+  // line ends and all, so a copy need not take them one by one. Stops before the first other
+  // line, which ReadLine gives next.
+  template <class Passes, class Copy>
+  void PassLines(Passes passes, Copy copy) {
+    PassWhile<true>(passes, copy);
+  }
+  // The same for a reader that only looks: any line end passes, and nothing is handed on.
+  template <class Passes>
+  void SkipLines(Passes passes) {
+    PassWhile<false>(passes, [](std::string_view) {});
   }
   // The last line read came as its head only: ReadRestOfLine gives the rest.
   bool LineCut() const { return restLeft_; }
@@ -86,6 +99,19 @@ class LineReader {
 
  private:
   static constexpr std::size_t kBlock = 64;  // a bit of blockEnds_ a byte
+
+  template <bool kCrLfOnly, class Passes, class Copy>
+  void PassWhile(Passes passes, Copy copy) {
+    if (afterCarriageReturn_) return;
+    const std::size_t runStart = position_;
+    while (NextBlockWithLineEnd()) {
+      const std::size_t stop = blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_));
+      if (kCrLfOnly && (buffer_[stop] != '\r' || stop + 1 >= size_ || buffer_[stop + 1] != '\n')) break;
+      if (!passes(std::string_view(buffer_.data() + position_, stop - position_))) break;
+      TakeLine(stop);
+    }
+    if (position_ > runStart) copy(std::string_view(buffer_.data() + runStart, position_ - runStart));
+  }
 
   // The line from position_ to the line end at stop, which is the lowest of blockEnds_.
   std::string_view TakeLine(std::size_t stop) {
@@ -121,7 +147,6 @@ class LineReader {
   // A cut line hides the rest of the buffer, so that only the slow paths meet it.
   void HideRestOfLine();
   void ResumeRestOfLine();
-  void RunReadHook() const;
   bool Fill();
   void MarkBufferLineEnds();
   bool NothingLeft();
@@ -167,12 +192,13 @@ class LineWriter {
   void WriteLine(std::initializer_list<std::string_view> parts);
   void WriteLine(std::string_view line) {
     // Most lines only join the buffer.
-    if (file_ && !IsSet(hook_) && buffer_.size() + line.size() + 2 <= kLineFileBufferSize)
+    if (file_ && buffer_.size() + line.size() + 2 <= kLineFileBufferSize)
       buffer_.append(line).append("\r\n");
     else
       WriteLine({line});
   }
-  // A part of a line, which EndLine ends: a long line is written in pieces.
+  // A part of a line, which EndLine ends: a long line is written in pieces; or whole lines
+  // with their line ends.
   void WritePart(std::string_view bytes);
   void EndLine() { WriteLine(std::string_view{}); }
   // Everything written is on the disk in the temporary file, which is closed.
@@ -185,7 +211,7 @@ class LineWriter {
   }
 
  private:
-  void Check(FileStep step);
+  void RequireOpen() const;
   // Lines gather in buffer_ and go to the file in large writes.
   void Put(std::string_view bytes);
   void Drain();
@@ -203,6 +229,13 @@ class LineWriter {
   bool holdsTemporary_ = true;  // the temporary file is ours to remove
 };
 
+// A name as the program addresses it and what it resolved to, so that an operation that
+// checks a file before it opens it asks the system once.
+struct ResolvedName {
+  std::string name;
+  ResolvedPath resolved;
+};
+
 // Opens line files by their Windows-style names: relative ones against the working folder.
 class LineFiles {
  public:
@@ -210,14 +243,21 @@ class LineFiles {
 
   const std::filesystem::path& WorkingFolder() const { return workingFolder_; }
   std::filesystem::path Resolve(std::string_view name) const;
+  ResolvedName ResolveName(std::string_view name) const;
 
   LineReader OpenForReading(std::string_view name) const;
   LineWriter OpenForWriting(std::string_view name) const;
+  // The same for a name resolved in this operation.
+  LineReader OpenForReading(const ResolvedName& file) const;
+  LineWriter OpenForWriting(const ResolvedName& file) const;
 
   // Files opened from now on call it.
   void SetFaultHook(FaultHook hook) { hook_ = std::make_shared<const FaultHook>(std::move(hook)); }
 
  private:
+  LineReader OpenResolvedForReading(const ResolvedName& file) const;
+  LineWriter OpenResolvedForWriting(const ResolvedName& file) const;
+
   std::filesystem::path workingFolder_;
   SharedFaultHook hook_;
 };

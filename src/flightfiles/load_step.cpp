@@ -14,7 +14,8 @@ namespace {
 
 using performance::AircraftProfile;
 
-// Turns what the saved flight holds into box writes, fuel on board after every line.
+// Turns what the saved flight holds into box writes, fuel on board after the first line and
+// after each that changed a fill.
 class FormFiller : public SavedFlightEvents {
  public:
   FormFiller(toolkit::Form& form, const AircraftProfile& profile)
@@ -30,7 +31,8 @@ class FormFiller : public SavedFlightEvents {
   }
   void LineEnd() override {
     // Until a fill changes, fuel on board already shows this sum; writing the same text again
-    // into a box that has no rule would change nothing anyone sees.
+    // into a box that has no rule would change nothing anyone sees, and the lines between
+    // carry no key at all.
     if (fuelShown_) return;
     form_.Text(performance::kFuelOnBoardBox).SetText(Show(performance::ComputeFuelOnBoard(profile_, fills_)));
     fuelShown_ = true;

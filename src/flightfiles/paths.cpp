@@ -126,27 +126,48 @@ bool NamesADevice(std::string_view component) {
 
 }  // namespace
 
-std::filesystem::path ResolvePath(std::string_view name, const std::filesystem::path& workingFolder,
-                                  FolderLookups& lookups) {
+ResolvedPath ResolveWithStatus(std::string_view name, const std::filesystem::path& workingFolder,
+                               FolderLookups& lookups) {
   const Start start = StartOf(name, workingFolder);
   const std::vector<std::string_view> parts = Components(start.rest);
   std::filesystem::path spelt = AsSpelt(start, parts);
+  // No system name holds a NUL: the system would be asked about another file.
+  if (name.find('\0') != std::string_view::npos) return {std::move(spelt), {}};
   // The usual case in one question; the walk below asks one component at a time.
-  if (parts.empty() || lookups.Exists(spelt)) return spelt;
+  if (const auto status = lookups.StatusOf(spelt); parts.empty() || std::filesystem::exists(status))
+    return {std::move(spelt), status};
   PathBuilder path(start.folder);
   bool walking = lookups.Open(start.folder);
+  std::filesystem::file_status last(std::filesystem::file_type::not_found);
   for (std::size_t i = 0; i < parts.size(); ++i) {
     std::string found(parts[i]);
-    if (found.find('\0') != std::string::npos) walking = false;  // no system name holds one
-    if (walking && found != "." && found != ".." && !lookups.Holds(found)) {
-      std::optional<std::string> other = OtherCase(lookups, found);
-      walking = other.has_value();  // below a missing folder nothing exists
-      if (other) found = std::move(*other);
+    const bool isLast = i + 1 == parts.size();
+    if (walking && found != "." && found != "..") {
+      std::filesystem::file_status status = lookups.StatusIn(found);
+      if (status.type() == std::filesystem::file_type::not_found) {
+        std::optional<std::string> other = OtherCase(lookups, found);
+        walking = other.has_value();  // below a missing folder nothing exists
+        if (other) {
+          found = std::move(*other);
+          if (isLast) status = lookups.StatusIn(found);
+        }
+      }
+      if (isLast) last = status;
+    } else if (walking && isLast) {
+      last = {};
     }
     path.Append(found);
-    if (walking && i + 1 < parts.size()) walking = lookups.Enter(found);
+    if (walking && !isLast) walking = lookups.Enter(found);
   }
-  return std::move(path).Path();
+  return {std::move(path).Path(), last};
+}
+
+ResolvedPath ResolveWithStatus(std::string_view name, const std::filesystem::path& workingFolder) {
+  if constexpr (!platform::kCaseSensitiveNames) {
+    return {ResolvePath(name, workingFolder), {}};
+  } else {
+    return ResolveWithStatus(name, workingFolder, *SystemFolderLookups());
+  }
 }
 
 std::filesystem::path ResolvePath(std::string_view name, const std::filesystem::path& workingFolder) {

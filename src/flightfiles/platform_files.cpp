@@ -48,7 +48,7 @@ std::filesystem::path PathFromBytes(std::string_view bytes) {
   return std::filesystem::path(std::move(name));
 }
 
-std::FILE* OpenForReading(const std::filesystem::path& path, std::string& error) {
+std::FILE* OpenForReading(const std::filesystem::path& path, FileStamp& stamp, std::string& error) {
   const int descriptor = _wopen(path.c_str(), _O_RDONLY | _O_BINARY);
   if (descriptor < 0) {
     error = LastError();
@@ -61,11 +61,11 @@ std::FILE* OpenForReading(const std::filesystem::path& path, std::string& error)
     _close(descriptor);
     return nullptr;
   }
-  std::FILE* file = _fdopen(descriptor, "rb");
-  if (!file) {
-    error = LastError();
-    _close(descriptor);
-  }
+  const std::optional<FileStamp> opened = StampOf(path, error);
+  std::FILE* file = opened ? _fdopen(descriptor, "rb") : nullptr;
+  if (opened && !file) error = LastError();
+  if (!file) _close(descriptor);
+  if (file) stamp = *opened;
   return file;
 }
 
@@ -110,11 +110,21 @@ bool ReplaceFile(const std::filesystem::path& source, const std::filesystem::pat
 
 #else
 
+namespace {
+
+FileStamp StampFrom(const struct stat& status) {
+  constexpr std::int64_t kNanoseconds = 1'000'000'000;
+  return {static_cast<std::uintmax_t>(status.st_size),
+          static_cast<std::int64_t>(status.st_mtim.tv_sec) * kNanoseconds + status.st_mtim.tv_nsec};
+}
+
+}  // namespace
+
 std::filesystem::path PathFromBytes(std::string_view bytes) {
   return std::filesystem::path(std::string(bytes));
 }
 
-std::FILE* OpenForReading(const std::filesystem::path& path, std::string& error) {
+std::FILE* OpenForReading(const std::filesystem::path& path, FileStamp& stamp, std::string& error) {
   // Without O_NONBLOCK opening a FIFO waits for a writer; the type is checked on what was
   // opened, so a name swapped meanwhile cannot slip through.
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -124,6 +134,7 @@ std::FILE* OpenForReading(const std::filesystem::path& path, std::string& error)
   }
   struct stat status {};
   const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  stamp = StampFrom(status);
   const int flags = ::fcntl(descriptor, F_GETFL);
   std::FILE* file = nullptr;
   if (!regular)
@@ -160,6 +171,7 @@ bool ReplaceFile(const std::filesystem::path& source, const std::filesystem::pat
 
 #endif
 
+#ifdef _WIN32
 std::optional<FileStamp> StampOf(const std::filesystem::path& path, std::string& error) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
@@ -174,5 +186,34 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& path, std::string&
   }
   return FileStamp{size, static_cast<std::int64_t>(modified.time_since_epoch().count())};
 }
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
+  // No access asked for: the file is only looked at, whatever shares it.
+  const HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = GetFileInformationByHandle(handle, &info) != 0;
+  CloseHandle(handle);
+  if (!known) return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber,
+                      (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+#else
+std::optional<FileStamp> StampOf(const std::filesystem::path& path, std::string& error) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    error = LastError();
+    return std::nullopt;
+  }
+  return StampFrom(status);
+}
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+#endif
 
 }  // namespace kestrune::flightfiles::platform

@@ -21,10 +21,18 @@ struct FileStamp {
 };
 
 // nullptr on failure, with errno's text in error. Opens a regular file only, and never waits
-// on what the name reaches (a FIFO without a writer, a device).
-std::FILE* OpenForReading(const std::filesystem::path& path, std::string& error);
+// on what the name reaches (a FIFO without a writer, a device); stamp is the opened file's.
+std::FILE* OpenForReading(const std::filesystem::path& path, FileStamp& stamp, std::string& error);
 // none on failure, with the reason in error.
 std::optional<FileStamp> StampOf(const std::filesystem::path& path, std::string& error);
+// What tells one existing file from another, links followed.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+// none when nothing can be found there.
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
 // Creates a new file; fails when it exists.
 std::FILE* CreateNew(const std::filesystem::path& path, std::string& error);
 // Flushes the C library's buffer and the system's to the disk.

@@ -1,5 +1,7 @@
 #include "saved_flight.h"
 
+#include <utility>
+
 #include "key_lines.h"
 #include "performance/numbers.h"
 
@@ -45,10 +47,17 @@ std::string ReadSavedFlight(const LineFiles& files, std::string_view savedFlight
   KeySet keys{kGpsKey, kAircraftKey};
   for (const performance::Tank& tank : profile.tanksRead) keys.Add(tank.key);
   std::string planName;
+  const auto carriesNoKey = [&keys](std::string_view line) { return !keys.FirstCarried(line); };
+  bool first = true;
   while (!file.AtEnd()) {
+    // Most lines carry no key: they are passed in runs.
+    if (!first) file.SkipLines(carriesNoKey);
+    if (file.AtEnd()) break;
     std::string_view line = file.ReadLine();
+    bool carried = std::exchange(first, false);
     // The keys in their order; the line after a "[GPS" line meets the ones after it.
     for (auto key = keys.FirstCarried(line); key; key = keys.FirstCarried(line, *key + 1)) {
+      carried = true;
       if (*key == kGpsNumber) {
         line = file.ReadLine();
         planName.assign(ParsePlanName(line));
@@ -61,7 +70,7 @@ std::string ReadSavedFlight(const LineFiles& files, std::string_view savedFlight
         events.TankFill(tank, performance::WholePart(performance::ParseNumber(value)));
       }
     }
-    events.LineEnd();
+    if (carried) events.LineEnd();
   }
   return planName;
 }
@@ -69,7 +78,10 @@ std::string ReadSavedFlight(const LineFiles& files, std::string_view savedFlight
 std::string ReadAircraftTitle(const LineFiles& files, std::string_view savedFlightFolder) {
   LineReader file = files.OpenForReading(SavedFlightFile(savedFlightFolder));
   std::string title;
+  const auto noTitle = [](std::string_view line) { return !CarriesKey(line, kAircraftKey); };
   while (!file.AtEnd()) {
+    file.SkipLines(noTitle);
+    if (file.AtEnd()) break;
     if (auto value = KeyValue(file.ReadLine(), kAircraftKey, kAircraftTitleLength))
       title.assign(*value);
   }

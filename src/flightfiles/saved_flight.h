@@ -25,6 +25,7 @@ class SavedFlightEvents {
   virtual void AircraftTitle(std::string_view title) = 0;
   // tank indexes the profile's tanksRead; fill is already a whole number.
   virtual void TankFill(std::size_t tank, double fill) = 0;
+  // After the first line, and after every line that carried a key: fuel on board is due.
   virtual void LineEnd() = 0;
 };
 

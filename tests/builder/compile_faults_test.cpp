@@ -112,7 +112,9 @@ TEST_P(CompileFaults, EachFailedStepLeavesEveryFileWholeAndIsReported) {
   FileTree after;
   std::vector<FileStep> kinds;
   const std::vector<std::string> steps = StepsOfACleanRun(after, kinds);
-  ASSERT_GT(steps.size(), 20u);
+  // Four files read (opened, one buffer each), four written (opened, one buffer, synced,
+  // renamed), but three where the working copy is the plan itself.
+  ASSERT_EQ(steps.size(), GetParam().sameFolder ? 20u : 24u);
   const auto firstRename = static_cast<std::size_t>(
       std::find(kinds.begin(), kinds.end(), FileStep::Rename) - kinds.begin());
   ASSERT_LT(firstRename, steps.size());
@@ -229,7 +231,8 @@ bool CompileKilledAt(ProgramDriver& driver, const KillPoint& point) {
 TEST_P(CompileFaults, KilledMidCompileOfALargeSavedFlightTheNextCompileCleansUp) {
   const KillPoint points[] = {
       {"from outside while it writes", std::nullopt},
-      {"halfway through the compiled flight", FileStep::Write, 600'000},
+      {"halfway through the compiled flight", FileStep::Write,
+       static_cast<int>(LargeSavedFlight().size() / flightfiles::kLineFileBufferSize / 2)},
       {"at the first sync", FileStep::Flush, 1},
       {"before the first rename", FileStep::Rename, 1},
       {"before the second rename", FileStep::Rename, 2},
@@ -267,9 +270,9 @@ TEST(CompileFault, PlanSurvivesAFailureWhileItIsWritten) {
   driver.Type("B777", "Text4", "12000");
   driver.presenter.TakeMessages();
   const std::string plan = driver.SavedFlightFolderText() + "PLAN.pln";
-  int writes = 0;
+  // The plan is written in one step: its buffer.
   driver.Program().Files().SetFaultHook([&](FileStep step, const std::string& file) {
-    if (step == FileStep::Write && file == plan && ++writes == 4) throw FileError(file, std::string(kInjected));
+    if (step == FileStep::Write && file == plan) throw FileError(file, std::string(kInjected));
   });
   driver.Click("B777", "Command2");
   EXPECT_EQ(driver.presenter.TakeMessages(),

@@ -86,7 +86,7 @@ TEST_F(BadInputTest, AnyBytesAndAnyLineEndsKeepTheValuesBytes) {
       EXPECT_EQ(values.plan, plan);
       EXPECT_EQ(values.title, title);
       EXPECT_EQ(values.fills, (std::vector<std::pair<std::size_t, double>>{{0, 5}}));
-      EXPECT_EQ(values.lines, 5);
+      EXPECT_EQ(values.lines, 3);  // after the lines that carried a key
       EXPECT_EQ(ReadAircraftTitle(files, kFolder), title);
       EXPECT_EQ(ReadPlan(plan), planWrites);
     }

@@ -242,6 +242,46 @@ TEST(LineReader, CarriageReturnLinesReadAsFastAsLineFeedLines) {
       << "line feeds " << Seconds(lf).count() << " s, carriage returns " << Seconds(cr).count() << " s";
 }
 
+// Copies in through PassLines where it lets lines pass, and line by line where not.
+std::string CopiedInRuns(TempFolder& folder, const std::string& bytes, std::vector<std::string>& stopped) {
+  folder.Write("in.txt", bytes);
+  LineFiles files(folder.Path());
+  LineReader reader = files.OpenForReading("in.txt");
+  LineWriter writer = files.OpenForWriting("out.txt");
+  const auto passes = [](std::string_view line) { return !line.starts_with("KEY"); };
+  while (!reader.AtEnd()) {
+    reader.PassLines(passes, [&writer](std::string_view run) { writer.WritePart(run); });
+    if (reader.AtEnd()) break;
+    const std::string_view line = reader.ReadLine();
+    stopped.emplace_back(line.substr(0, 8));
+    writer.WriteLine(line);
+  }
+  writer.Commit();
+  return folder.Read("out.txt");
+}
+
+TEST(LineReader, PassedLinesComeInRunsAndStopAtEveryOtherLine) {
+  const std::string atBufferEnd(kLineFileBufferSize - 1, 'x');  // its CR ends the buffer
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string copied;
+    Lines stopped;  // the lines ReadLine gave
+  } cases[] = {
+      {"runs around a key", "a\r\nb\r\nKEY=1\r\nc\r\n\r\n", "a\r\nb\r\nKEY=1\r\nc\r\n\r\n", {"KEY=1"}},
+      {"lone line ends", "a\nb\rc\r\nd", "a\r\nb\r\nc\r\nd\r\n", {"a", "b", "d"}},
+      {"CRLF across the buffer's end", atBufferEnd + "\r\nKEY\r\nz\r\n", atBufferEnd + "\r\nKEY\r\nz\r\n",
+       {"xxxxxxxx", "KEY"}},
+      {"key first and last", "KEY\r\nm\r\nKEY", "KEY\r\nm\r\nKEY\r\n", {"KEY", "KEY"}},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    Lines stopped;
+    EXPECT_EQ(CopiedInRuns(folder, c.bytes, stopped), c.copied) << c.name;
+    EXPECT_EQ(stopped, c.stopped) << c.name;
+  }
+}
+
 TEST(LineReader, MissingFileOrFolderIsAFileError) {
   TempFolder folder;
   std::filesystem::create_directory(folder / "sub");
@@ -394,6 +434,7 @@ struct Call {
   }
 };
 
+// A step is a buffer read or written, not a line: the two lines each way are one step.
 TEST(FaultHook, IsCalledBeforeEveryStep) {
   TempFolder folder;
   folder.Write("in.txt", "a\r\nb\r\n");
@@ -409,9 +450,8 @@ TEST(FaultHook, IsCalledBeforeEveryStep) {
   writer.Commit();
 
   const std::vector<Call> expected{
-      {FileStep::OpenForReading, "in.txt"}, {FileStep::Read, "in.txt"},  {FileStep::Read, "in.txt"},
-      {FileStep::OpenForWriting, "out.txt"}, {FileStep::Write, "out.txt"}, {FileStep::Write, "out.txt"},
-      {FileStep::Flush, "out.txt"},          {FileStep::Rename, "out.txt"},
+      {FileStep::OpenForReading, "in.txt"}, {FileStep::Read, "in.txt"},   {FileStep::OpenForWriting, "out.txt"},
+      {FileStep::Write, "out.txt"},          {FileStep::Flush, "out.txt"}, {FileStep::Rename, "out.txt"},
   };
   EXPECT_EQ(calls, expected);
 }
@@ -454,17 +494,30 @@ TEST(FaultHook, OpenFilesOutliveTheirLineFiles) {
                                           FileStep::Write, FileStep::Flush, FileStep::Rename}));
 }
 
-TEST(FaultHook, CanFailTheNthLineRead) {
+// Files over a buffer take a step for each: the second fails after the first buffer's lines.
+TEST(FaultHook, CanFailTheNthBufferReadOrWritten) {
   TempFolder folder;
-  folder.Write("in.txt", "a\r\nb\r\nc\r\n");
+  const std::string line(99, 'x');
+  const std::size_t linesPerBuffer = kLineFileBufferSize / (line.size() + 2);
+  std::string bytes;
+  for (std::size_t i = 0; i < 3 * linesPerBuffer; ++i) bytes += line + "\r\n";
+  folder.Write("in.txt", bytes);
   LineFiles files(folder.Path());
-  int reads = 0;
-  files.SetFaultHook([&](FileStep step, const std::string& file) {
-    if (step == FileStep::Read && ++reads == 2) throw FileError(file, "made to fail");
-  });
-  LineReader reader = files.OpenForReading("in.txt");
-  EXPECT_EQ(reader.ReadLine(), "a");
-  EXPECT_THROW(reader.ReadLine(), FileError);
+  for (FileStep failing : {FileStep::Read, FileStep::Write}) {
+    int steps = 0;
+    files.SetFaultHook([&](FileStep step, const std::string& file) {
+      if (step == failing && ++steps == 2) throw FileError(file, "made to fail");
+    });
+    LineReader reader = files.OpenForReading("in.txt");
+    LineWriter writer = files.OpenForWriting("out.txt");
+    std::size_t copied = 0;
+    EXPECT_THROW(
+        for (;; ++copied) writer.WriteLine(reader.ReadLine()), FileError);
+    EXPECT_GE(copied, linesPerBuffer - 1) << static_cast<int>(failing);
+    EXPECT_LE(copied, 2 * linesPerBuffer) << static_cast<int>(failing);
+    EXPECT_EQ(steps, 2) << static_cast<int>(failing);
+  }
+  EXPECT_FALSE(folder.Exists("out.txt"));
 }
 
 }  // namespace

@@ -92,9 +92,15 @@ TEST(ResolvePath, RewriteInAnotherCaseReplacesTheFileFound) {
 // path so far at each component hands it a number of bytes that grows with the square.
 class CountingLookups final : public FolderLookups {
  public:
-  bool Exists(const fs::path& path) override { return Ask(path.native().size()) && real_->Exists(path); }
+  fs::file_status StatusOf(const fs::path& path) override {
+    Ask(path.native().size());
+    return real_->StatusOf(path);
+  }
   bool Open(const fs::path& folder) override { return Ask(folder.native().size()) && real_->Open(folder); }
-  bool Holds(const std::string& name) override { return Ask(name.size()) && real_->Holds(name); }
+  fs::file_status StatusIn(const std::string& name) override {
+    Ask(name.size());
+    return real_->StatusIn(name);
+  }
   std::vector<std::string> Names() override {
     Ask(1);
     return real_->Names();

@@ -40,7 +40,7 @@ class SavedFlightTest : public ReadingFixture {
   RecordingEvents recorded;
 };
 
-TEST_F(SavedFlightTest, EventsComeInFileOrderWithALineEndAfterEveryLine) {
+TEST_F(SavedFlightTest, EventsComeInFileOrderWithALineEndAfterTheFirstLineAndEachThatCarriedAKey) {
   const struct {
     const char* rule;
     const char* form;
@@ -51,13 +51,13 @@ TEST_F(SavedFlightTest, EventsComeInFileOrderWithALineEndAfterEveryLine) {
        "A320",
        {"[Main]", "Title=Old", "[GPS_Engine]", "FILENAME=FLIGHTS\\MYFLTS\\EDDFKJFK",
         "Aircraft=Airbus A320-200 Veltrana", "LeftMain=75.9", "RightMain=-0.5", "Center=abc", "Center 2=10"},
-       {"end", "end", "plan EDDFKJFK", "end", "title Airbus A320-200 Veltrana", "end", "tank 0 75", "end",
-        "tank 1 -1", "end", "tank 2 0", "end", "end"}},
+       {"end", "plan EDDFKJFK", "end", "title Airbus A320-200 Veltrana", "end", "tank 0 75", "end",
+        "tank 1 -1", "end", "tank 2 0", "end"}},
       {"keys are case-sensitive, with nothing before them or before their =",
        "A320",
        {"aircraft=X", "AIRCRAFT=X", "Aircraft =X", " Aircraft=X", "leftmain=5", "LeftMain =5", "\tCenter=5",
         "[gps", " [GPS", "Aircraft", "LeftMai"},
-       {"end", "end", "end", "end", "end", "end", "end", "end", "end", "end", "end"}},
+       {"end"}},
       {"a key with nothing after it",
        "A320",
        {"Aircraft=", "LeftMain="},
@@ -89,12 +89,12 @@ TEST_F(SavedFlightTest, EventsComeInFileOrderWithALineEndAfterEveryLine) {
       {"three-tank shape reads no six-tank keys",
        "B777",
        {"LeftAux=50", "RightAux=50", "Center 2=50", "Center=40"},
-       {"end", "end", "end", "tank 2 40", "end"}},
+       {"end", "tank 2 40", "end"}},
       {"the B747 shape counts \"Center 2=\" but not \"Center2=\"",
        "B747",
        {"LeftMain=1", "RightMain=2", "LeftAux=3", "Center=4", "RightAux=5", "Center 2=6", "Center2=7"},
        {"tank 0 1", "end", "tank 1 2", "end", "tank 2 3", "end", "tank 3 4", "end", "tank 4 5", "end",
-        "tank 5 6", "end", "end"}},
+        "tank 5 6", "end"}},
       {"an empty saved flight", "A320", {}, {}},
   };
   for (const auto& c : cases) {

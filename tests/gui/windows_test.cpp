@@ -18,6 +18,16 @@
 namespace kestrune::qt {
 namespace {
 
+// A double click as the window system delivers it: a click, then the double click; the folder
+// opens once the event has been handled.
+void DoubleClick(QTreeWidget& folders, QTreeWidgetItem& item) {
+  const QPoint centre = folders.visualItemRect(&item).center();
+  QTest::mouseClick(folders.viewport(), Qt::LeftButton, {}, centre);
+  QTest::mouseDClick(folders.viewport(), Qt::LeftButton, {}, centre);
+  QTest::mouseRelease(folders.viewport(), Qt::LeftButton, {}, centre);
+  QCoreApplication::processEvents();
+}
+
 TEST_F(Windows, StartUpShowsTheSetupFormOnlyWhileNoFolderIsConfigured) {
   work.WriteLines("veltrana.ini", {"none"});
   Start();
@@ -68,12 +78,7 @@ TEST_F(Windows, ThePilotChoosesTheFolderInTheFolderList) {
   ASSERT_EQ(target->text(0), "Flight Simulator Files");
   EXPECT_EQ(open->child(1)->text(0), "lib");
 
-  // A double click as the window system delivers it: a click, then the double click.
-  const QPoint centre = folders->visualItemRect(target).center();
-  QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, centre);
-  QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, centre);
-  QTest::mouseRelease(folders->viewport(), Qt::LeftButton, {}, centre);
-  QCoreApplication::processEvents();
+  DoubleClick(*folders, *target);
   const std::string chosen = testing::WindowsStyle(work / "Flight Simulator Files");
   EXPECT_EQ(Model("Form1").Folders("Dir1").Folder(), chosen);
   EXPECT_EQ(folders->currentItem()->text(0), "Flight Simulator Files");
@@ -83,6 +88,36 @@ TEST_F(Windows, ThePilotChoosesTheFolderInTheFolderList) {
   EXPECT_TRUE(messages.Take().empty());
   EXPECT_EQ(VisibleWindows(), Messages{"Form2"});
   EXPECT_EQ(work.Read("veltrana.ini"), chosen + "\\\r\n");
+}
+
+// The pilot's choice in the folder list is an event like a click: what fails in it becomes a
+// message, and the program goes on.
+TEST_F(Windows, AFailingFolderChoiceShowsAMessageAndTheProgramGoesOn) {
+  work.WriteLines("veltrana.ini", {"none"});
+  Start();
+  toolkit::FolderList& model = Model("Form1").Folders("Dir1");
+  model.SetFolder(testing::WindowsStyle(work.Path()));
+  auto* folders = Widget<QTreeWidget>("Form1", "Dir1");
+  QTreeWidgetItem* target = folders->currentItem()->child(0);
+  ASSERT_EQ(target->text(0), "Flight Simulator Files");
+  model.SetObserver([] { throw std::bad_alloc(); });
+
+  DoubleClick(*folders, *target);
+  EXPECT_EQ(messages.TakeTexts(), Messages{"The operation failed: there is not enough memory."});
+
+  Click("Form1", "Command1");
+  EXPECT_TRUE(messages.Take().empty());
+  EXPECT_EQ(VisibleWindows(), Messages{"Form2"});
+  EXPECT_EQ(work.Read("veltrana.ini"), testing::WindowsStyle(work / "Flight Simulator Files") + "\\\r\n");
+}
+
+// A window is built when its form first shows: a configured start builds the main interface's
+// alone, and the setup form it hid at once costs nothing.
+TEST_F(Windows, OnlyTheFormsShownHaveWindows) {
+  Start();
+  std::vector<std::string> built;
+  for (const FormWindow* window : desktop->Windows()) built.push_back(window->Model().Name());
+  EXPECT_EQ(built, Messages{"Form2"});
 }
 
 TEST_F(Windows, AFolderListOffScreenListsNothingUntilItIsShown) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <functional>
 #include <string>
 #include <vector>
@@ -529,9 +530,11 @@ TEST(HostileFiles, SavedFlightChangedDuringTheCompilesReadIsRefused) {
     driver.Click("A320", "Command2");
     driver.Form("A320").Text("Text4").Edit("12000");
     driver.presenter.TakeMessages();
-    int reads = 0;
+    // Changed once opened, as it is read: the file fits one buffer, one read step.
+    bool changed = false;
     driver.Program().Files().SetFaultHook([&](flightfiles::FileStep step, const std::string& file) {
-      if (step == flightfiles::FileStep::Read && file.ends_with("veltrana.FLT") && ++reads == 5) c.change(driver);
+      if (step == flightfiles::FileStep::Read && file.ends_with("veltrana.FLT") && !std::exchange(changed, true))
+        c.change(driver);
     });
     auto outputs = Snapshot(driver.Work().Path());
     driver.Click("A320", "Command2");

@@ -242,13 +242,15 @@ TEST_F(PlatformFiles, OnlyARegularFileIsOpenedForReading) {
 #endif
   for (const std::filesystem::path& path : special) {
     std::string error;
-    FileHandle file(platform::OpenForReading(path, error));
+    FileStamp stamp;
+    FileHandle file(platform::OpenForReading(path, stamp, error));
     EXPECT_EQ(file, nullptr) << path;
     EXPECT_EQ(error, "it is not a regular file") << path;
   }
   folder.Write("plain.txt", "x");
   std::string error;
-  EXPECT_NE(FileHandle(platform::OpenForReading(folder / "plain.txt", error)), nullptr) << error;
+  FileStamp stamp;
+  EXPECT_NE(FileHandle(platform::OpenForReading(folder / "plain.txt", stamp, error)), nullptr) << error;
 }
 
 TEST_F(PlatformFiles, OpeningAMissingFileForReadingFails) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cp1252.h"
+#include "pictures.h"
 #include "shell/designs.h"
 
 namespace kestrune::qt {
@@ -43,13 +44,15 @@ void MessageBoxPresenter::Present(std::string_view text) {
 
 Desktop::Desktop(char decimalSeparator, std::filesystem::path workingFolder)
     : program_(presenter_, [this](int status) { LeaveEventLoop(status); }, decimalSeparator,
-               std::move(workingFolder)) {
+               std::move(workingFolder)),
+      twips_(LogicalDpi()) {
   // The program ends itself when its last window leaves the screen; Qt must not do it first,
   // when the closed window is one the program keeps hidden.
   QGuiApplication::setQuitOnLastWindowClosed(false);
-  const Twips twips(LogicalDpi());
-  for (std::string_view name : FormNames())
-    windows_.push_back(std::make_unique<FormWindow>(program_.FormNamed(name), twips));
+  for (std::string_view name : FormNames()) {
+    toolkit::Form& form = program_.FormNamed(name);
+    windows_.push_back(std::make_unique<LazyWindow>(form, [this, &form] { return BuildWindow(form); }));
+  }
 }
 
 Desktop::~Desktop() = default;
@@ -60,10 +63,51 @@ void Desktop::LeaveEventLoop(int status) {
   QMetaObject::invokeMethod(&endContext_, [status] { QCoreApplication::exit(status); }, Qt::QueuedConnection);
 }
 
-FormWindow& Desktop::Window(std::string_view form) const {
+std::unique_ptr<FormWindow> Desktop::BuildWindow(toolkit::Form& form) {
+  if (form.Design().icon && icon_.isNull()) icon_ = ApplicationIcon();
+  return std::make_unique<FormWindow>(form, twips_, form.Design().icon ? icon_ : QIcon());
+}
+
+FormWindow& Desktop::Window(std::string_view form) {
   for (const auto& window : windows_)
-    if (window->Model().Name() == form) return *window;
+    if (window->Model().Name() == form) return window->Window();
   throw std::logic_error("no window " + std::string(form));
+}
+
+std::vector<FormWindow*> Desktop::Windows() const {
+  std::vector<FormWindow*> built;
+  for (const auto& window : windows_)
+    if (window->Built()) built.push_back(window->Built());
+  return built;
+}
+
+LazyWindow::LazyWindow(toolkit::Form& form, std::function<std::unique_ptr<FormWindow>()> build)
+    : form_(form), build_(std::move(build)) {
+  form_.SetObserver(this);
+}
+
+LazyWindow::~LazyWindow() { form_.SetObserver(nullptr); }
+
+FormWindow& LazyWindow::Window() {
+  if (!window_) {
+    window_ = build_();
+    if (form_.IsLoaded()) window_->Created();
+  }
+  return *window_;
+}
+
+void LazyWindow::Created() {
+  if (window_) window_->Created();
+}
+
+void LazyWindow::Shown() { Window().Shown(); }
+
+void LazyWindow::Hidden() {
+  if (window_) window_->Hidden();
+}
+
+void LazyWindow::Unloaded() {
+  if (window_) window_->Unloaded();
 }
 
 char SystemDecimalSeparator() {

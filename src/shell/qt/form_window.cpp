@@ -13,6 +13,7 @@
 #include "cp1252.h"
 #include "folder_list.h"
 #include "pictures.h"
+#include "toolkit/application.h"
 #include "widgets.h"
 
 namespace kestrune::qt {
@@ -66,22 +67,20 @@ void CondenseToFit(QLabel* label) {
 
 }  // namespace
 
-FormWindow::FormWindow(toolkit::Form& form, Twips twips) : form_(form), twips_(twips) {
+FormWindow::FormWindow(toolkit::Form& form, Twips twips, const QIcon& icon) : form_(form), twips_(twips) {
   const toolkit::FormDesign& design = form.Design();
   setObjectName(QString::fromStdString(design.name));
   setWindowTitle(BytesToText(design.caption));
   setFixedSize(ClientSize(design, twips_));
-  if (design.icon) setWindowIcon(ApplicationIcon());
+  if (!icon.isNull()) setWindowIcon(icon);
   if (design.font) setFont(FontOf(*design.font));
   if (design.background) {
     Paint(this, {QPalette::Window}, ColourOf(*design.background));
     setAutoFillBackground(true);
   }
-  form_.SetObserver(this);
 }
 
 FormWindow::~FormWindow() {
-  form_.SetObserver(nullptr);
   for (toolkit::Control* control : observed_) control->SetObserver(nullptr);
 }
 
@@ -192,7 +191,11 @@ QWidget* FormWindow::BuildButton(const ControlDesign& control, QWidget* parent) 
 
 QWidget* FormWindow::BuildFolderList(const ControlDesign& control, QWidget* parent) {
   toolkit::FolderList& folders = form_.Folders(control.name);
-  auto* list = new FolderListWidget([&folders](const std::string& path) { folders.SetFolder(path); }, parent);
+  toolkit::Application& app = form_.App();
+  // The pilot's choice is an event like a click: whatever fails in it becomes a message.
+  auto* list = new FolderListWidget(
+      [&app, &folders](const std::string& path) { app.Run([&folders, &path] { folders.SetFolder(path); }); },
+      parent);
   list->setGeometry(twips_.Place(control));
   if (control.font) list->setFont(FontOf(*control.font));
   Observe(folders, [list, &folders] { list->ShowFolder(folders.Folder()); });

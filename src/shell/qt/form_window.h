@@ -2,6 +2,7 @@
 // mirrors every change of the model's controls and forwards the pilot's actions to them.
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -15,7 +16,8 @@ namespace kestrune::qt {
 
 class FormWindow : public QWidget, public toolkit::FormObserver {
  public:
-  FormWindow(toolkit::Form& form, Twips twips);
+  // The form's observer is the caller's to set; icon: the title bar's, if the design has one.
+  FormWindow(toolkit::Form& form, Twips twips, const QIcon& icon);
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
   ~FormWindow() override;

@@ -27,14 +27,16 @@ std::string Expected(std::string_view plan, std::string_view altitude) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kestrune;
-  const auto& [folder, files, savedFlightFolder] = fuzz::TheScratch();
+  const fuzz::Scratch& scratch = fuzz::TheScratch();
+  const flightfiles::LineFiles& files = scratch.files;
+  const std::string& savedFlightFolder = scratch.savedFlightFolder;
 
   // The first line is the altitude the pilot typed; the rest is the plan.
   std::string_view input = fuzz::Bytes(data, size);
   const std::size_t split = input.find_first_of("\r\n");
   const std::string_view altitude = input.substr(0, std::min(split, input.size()));
   const std::string_view plan = split == std::string_view::npos ? "" : input.substr(split + 1);
-  folder.Write("Flight Simulator Files/FUZZ.pln", plan);
+  scratch.Write("Flight Simulator Files/FUZZ.pln", plan);
 
   builder::AdventureValues values;
   values.planName = kPlan;
@@ -46,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const std::string expected = Expected(plan, altitude);
-  fuzz::Expect(folder.Read("Flight Simulator Files/FUZZ.pln") == expected, "the plan as the rule gives it");
-  fuzz::Expect(folder.Read("FUZZ.pln") == expected, "the working copy as the plan");
+  fuzz::Expect(scratch.Read("Flight Simulator Files/FUZZ.pln") == expected, "the plan as the rule gives it");
+  fuzz::Expect(scratch.Read("FUZZ.pln") == expected, "the working copy as the plan");
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,32 @@
 namespace kestrune::fuzz {
 
 // One working folder for the whole run, with its saved-flight folder as the program names it.
+// Write and Read are the plainest stdio, a file in one call: the targets use them on every
+// input, where the scratch folder's streams would cost more than the code under test.
 struct Scratch {
+  Scratch() { std::filesystem::create_directories(folder / "Flight Simulator Files"); }
+
+  void Write(std::string_view relative, std::string_view bytes) const {
+    std::FILE* file = std::fopen((folder / relative).c_str(), "wb");
+    if (!file) std::abort();
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written) std::abort();
+  }
+  // "(none)" for a missing file.
+  std::string Read(std::string_view relative) const {
+    std::FILE* file = std::fopen((folder / relative).c_str(), "rb");
+    if (!file) return "(none)";
+    std::string bytes;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+      const long size = std::ftell(file);
+      if (size > 0) bytes.resize(static_cast<std::size_t>(size));
+      std::rewind(file);
+    }
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    return bytes;
+  }
+
   testing::TempFolder folder;
   flightfiles::LineFiles files{folder.Path()};
   std::string savedFlightFolder = (folder / "Flight Simulator Files").string() + "\\";
@@ -34,6 +60,23 @@ inline void Expect(bool holds, std::string_view what) {
   if (holds) return;
   std::fprintf(stderr, "expectation failed: %.*s\n", static_cast<int>(what.size()), what.data());
   std::abort();
+}
+
+// As Expect, for two texts: says where they part, so a crash names the bytes at fault.
+inline void ExpectSame(std::string_view actual, std::string_view expected, std::string_view what) {
+  if (actual == expected) return;
+  std::size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  const std::size_t from = at < 40 ? 0 : at - 40;
+  const auto show = [&](const char* name, std::string_view text) {
+    const std::string_view near = text.substr(std::min(from, text.size()), 120);
+    std::fprintf(stderr, "%s (%zu bytes) from byte %zu: \"", name, text.size(), from);
+    for (char c : near) std::fprintf(stderr, (c >= 32 && c < 127) ? "%c" : "\\x%02x", static_cast<unsigned char>(c));
+    std::fprintf(stderr, "\"\n");
+  };
+  show("program", actual);
+  show("model  ", expected);
+  Expect(false, what);
 }
 
 }  // namespace kestrune::fuzz

@@ -15,7 +15,6 @@ constexpr std::size_t kReaderBuffer = 64 * 1024;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kestrune;
-  const testing::TempFolder& folder = fuzz::TheScratch().folder;
   const flightfiles::LineFiles& files = fuzz::TheScratch().files;
 
   std::string bytes;
@@ -27,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.remove_prefix(1);
   }
   bytes.append(input);
-  folder.Write("lines.txt", bytes);
+  fuzz::TheScratch().Write("lines.txt", bytes);
 
   const std::vector<std::string_view> expected = fuzz::SplitLines(bytes);
   flightfiles::LineReader reader = files.OpenForReading("lines.txt");

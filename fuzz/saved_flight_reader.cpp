@@ -1,83 +1,37 @@
-// The saved-flight reader and the whole load on any bytes, on a three-tank form and on the
-// B747 form: no crash, values within their lengths, whole fills, a message at the end, and the
-// saved flight keeps every byte.
-#include <cmath>
-#include <string>
-
+// The saved-flight reader through an aircraft form's load against the plain model: every box
+// text and every message, on any bytes, for each form, also past the reader's buffer; and the
+// main interface's title scan.
 #include "flightfiles/saved_flight.h"
-#include "fuzz_support.h"
-#include "performance/profiles.h"
-#include "shell/program.h"
+#include "program_support.h"
 
 namespace {
 
-using namespace kestrune;
+// A plan with every key the load reads.
+constexpr std::string_view kPlan =
+    "[flightplan]\r\ntype=IFR\r\ncruising_altitude=35000\r\ndeparture_position=27R\r\n"
+    "departure_name=Veltrana Intl\r\ndestination_name=Kestrel Field\r\n"
+    "departure_id=EDDF, N50* 1.98', E8* 32.59', +000364.00\r\n"
+    "destination_id=LOWW, N48* 6.62', E16* 34.21', -000010.00\r\n";
 
-class Checks : public flightfiles::SavedFlightEvents {
- public:
-  void PlanName(std::string_view name) override {
-    fuzz::Expect(name.size() <= flightfiles::kPlanNameLength, "a plan name of at most 100 characters");
-  }
-  void AircraftTitle(std::string_view title) override {
-    fuzz::Expect(title.size() <= flightfiles::kAircraftTitleLength, "a title of at most 30 characters");
-  }
-  void TankFill(std::size_t tank, double fill) override {
-    fuzz::Expect(tank < tanks, "a tank of the profile");
-    fuzz::Expect(std::isnan(fill) || std::isinf(fill) || fill == std::floor(fill), "a whole fill");
-  }
-  void LineEnd() override {}
-  std::size_t tanks = 0;
-};
-
-class Counting : public toolkit::MessagePresenter {
- public:
-  void Present(std::string_view) override { ++shown; }
-  int shown = 0;
-};
+std::string LastTitle(std::string_view savedFlight) {
+  std::string title;
+  for (std::string_view line : kestrune::fuzz::SplitLines(savedFlight))
+    if (line.starts_with("Aircraft=")) title = line.substr(9, 30);
+  return title;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto& [folder, files, savedFlightFolder] = fuzz::TheScratch();
-  static Counting presenter;
-  static const bool prepared = [](const fuzz::Scratch& scratch) {
-    scratch.folder.Write("lib/veltrana.abl", "head\r\n");
-    scratch.folder.Write("veltrana.ini", scratch.savedFlightFolder + "\r\n");
-    return true;
-  }(fuzz::TheScratch());
-  (void)prepared;
+  using namespace kestrune;
+  if (size == 0) return 0;
+  const fuzz::LoadChoice choice(data[0]);
+  const std::string_view body = fuzz::Bytes(data + 1, size - 1);
+  const std::string savedFlight = fuzz::ForLoad(choice, body);
 
-  const std::string bytes(fuzz::Bytes(data, size));
-  folder.Write("Flight Simulator Files/veltrana.FLT", bytes);
-
-  for (std::string_view form : {"A320", "B747"}) {
-    const performance::AircraftProfile& profile = *performance::ProfileByForm(form);
-    Checks checks;
-    checks.tanks = profile.tanksRead.size();
-    try {
-      const std::string plan = flightfiles::ReadSavedFlight(files, savedFlightFolder, profile, checks);
-      fuzz::Expect(plan.size() <= flightfiles::kPlanNameLength, "the plan name handed on");
-    } catch (const flightfiles::FileError&) {
-      // a "[GPS" last line: reading past the end is the failure the load reports
-    }
-  }
-  try {
-    fuzz::Expect(flightfiles::ReadAircraftTitle(files, savedFlightFolder).size() <=
-                     flightfiles::kAircraftTitleLength, "the title scan");
-  } catch (const flightfiles::FileError&) {
-    fuzz::Expect(false, "the title scan reads any saved flight");
-  }
-
-  // The whole program: both loads end with a message and the program runs on.
-  bool ended = false;
-  shell::Program program(presenter, [&ended](int) { ended = true; }, '.', folder.Path());
-  program.Start();
-  for (std::string_view form : {"A320", "B747"}) {
-    const int before = presenter.shown;
-    program.FormNamed(form).Show();
-    fuzz::Expect(presenter.shown > before, "the load ends with a message");
-  }
-  fuzz::Expect(!ended, "the program runs on");
-  fuzz::Expect(folder.Read("Flight Simulator Files/veltrana.FLT") == bytes, "the saved flight keeps every byte");
+  fuzz::CheckLoads(choice, savedFlight, kPlan);
+  const fuzz::Scratch& scratch = fuzz::TheScratch();
+  fuzz::Expect(flightfiles::ReadAircraftTitle(scratch.files, scratch.savedFlightFolder) == LastTitle(savedFlight),
+               "the title scan gives the last title");
   return 0;
 }

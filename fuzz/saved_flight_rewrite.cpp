@@ -1,71 +1,80 @@
-// The saved-flight rewrite on any bytes: the saved flight keeps every byte, the compiled flight
-// ends every line with CRLF, comes out the same every time, and (without a tank block, whose
-// lines are taken by position) holds one line for each line read, the added script lines apart.
+// The saved-flight rewrite against the plain model on any bytes, tank blocks included: the
+// compiled flight as the rules and each aircraft's tank block give it, the saved flight keeping
+// every byte, also past the reader's buffer.
 #include <string>
 
+#include "builder/adventure_files.h"
 #include "builder/saved_flight_rewrite.h"
 #include "fuzz_support.h"
-#include "split_lines.h"
+#include "model_compile.h"
+#include "program_support.h"
 
 namespace {
 
-constexpr std::string_view kScriptLine = "ABLSCRIPT=LIB\\FUZZ";
+using namespace kestrune;
 
-bool HasLineStarting(const std::vector<std::string_view>& lines, std::string_view start) {
-  for (std::string_view line : lines)
-    if (line.starts_with(start)) return true;
-  return false;
+// Two sets of form values: everything filled, and the tank and route boxes empty.
+model::FormValues Values(bool empty, bool engineOff) {
+  model::FormValues v;
+  v.plan = "FUZZ";
+  v.title = "Airbus A320-200 Veltrana";
+  if (!empty) {
+    v.route = "IFR";
+    v.altitude = "35000";
+    v.departure = "Veltrana Intl";
+    v.destination = "Kestrel Field";
+    v.centre = "50";
+    v.left = "37.5";
+    v.right = "-0.5";
+  }
+  v.engineOff = engineOff;
+  return v;
+}
+
+builder::AdventureValues ProgramValues(const model::FormValues& v) {
+  builder::AdventureValues values;
+  values.planName = v.plan;
+  values.routeType = v.route;
+  values.cruisingAltitude = v.altitude;
+  values.departureName = v.departure;
+  values.destinationName = v.destination;
+  values.aircraftTitle = v.title;
+  values.centerFill = v.centre;
+  values.leftMainFill = v.left;
+  values.rightMainFill = v.right;
+  values.engineOff = v.engineOff;
+  return values;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace kestrune;
   using performance::TankBlockKind;
-  const auto& [folder, files, savedFlightFolder] = fuzz::TheScratch();
-
+  const fuzz::Scratch& scratch = fuzz::TheScratch();
+  const flightfiles::LineFiles& files = scratch.files;
+  const std::string& savedFlightFolder = scratch.savedFlightFolder;
   if (size == 0) return 0;
-  // The first byte picks the tank block and the engine-off option.
+
+  // The first byte: the tank block, the engine-off option, empty boxes, and (as the load
+  // targets) how the rest reaches past the buffer.
   const auto choice = static_cast<unsigned char>(data[0]);
-  const TankBlockKind blocks[] = {TankBlockKind::ThreeTank, TankBlockKind::Md11, TankBlockKind::B747};
-  const TankBlockKind block = blocks[choice % 3];
-  const std::string savedFlight(fuzz::Bytes(data + 1, size - 1));
-  folder.Write("Flight Simulator Files/veltrana.FLT", savedFlight);
+  constexpr TankBlockKind kBlocks[] = {TankBlockKind::ThreeTank, TankBlockKind::Md11, TankBlockKind::B747};
+  constexpr model::Block kModelBlocks[] = {model::Block::ThreeTank, model::Block::Md11, model::Block::B747};
+  const std::size_t block = (choice & 3) % 3;
+  const model::FormValues values = Values((choice & 8) != 0, (choice & 4) != 0);
+  const fuzz::LoadChoice shape(choice);
+  const std::string savedFlight = fuzz::ForRewrite(shape, fuzz::Bytes(data + 1, size - 1));
+  scratch.Write(fuzz::kSavedFlightPath, savedFlight);
 
-  builder::AdventureValues values;
-  values.planName = "FUZZ";
-  values.routeType = "IFR";
-  values.cruisingAltitude = "35000";
-  values.aircraftTitle = "Airbus A320-200 Veltrana";
-  values.centerFill = "50";
-  values.leftMainFill = "60";
-  values.rightMainFill = "";
-  values.engineOff = (choice & 4) != 0;
   {
     builder::PreparedFiles outputs;
-    builder::RewriteSavedFlight(files, savedFlightFolder, values, block, outputs);
-    outputs.ReplaceAll();
-  }
-  const std::string compiled = folder.Read("FUZZ.flt");
-  {
-    builder::PreparedFiles outputs;
-    builder::RewriteSavedFlight(files, savedFlightFolder, values, block, outputs);
+    builder::RewriteSavedFlight(files, savedFlightFolder, ProgramValues(values), kBlocks[block], outputs);
     outputs.ReplaceAll();
   }
 
-  fuzz::Expect(folder.Read("Flight Simulator Files/veltrana.FLT") == savedFlight, "the saved flight keeps every byte");
-  fuzz::Expect(folder.Read("FUZZ.flt") == compiled, "the same compiled flight every time");
-  fuzz::Expect(fuzz::AllCrLf(compiled), "every line ends with CRLF");
-
-  const auto in = fuzz::SplitLines(savedFlight);
-  const auto out = fuzz::SplitLines(compiled);
-  if (HasLineStarting(in, "Center=") || HasLineStarting(in, "ABLSCRIPT")) return 0;
-  std::size_t added = 0;
-  for (std::size_t i = 1; i < out.size(); ++i) {
-    if (out[i] != kScriptLine) continue;
-    fuzz::Expect(out[i - 1].starts_with("[Main]"), "a script line only after a [Main] line");
-    ++added;
-  }
-  fuzz::Expect(out.size() == in.size() + added, "one line out for each line in");
+  const std::string expected = model::SavedFlightRewrite(values, kModelBlocks[block]).Run(savedFlight);
+  const std::string compiled = scratch.Read("FUZZ.flt");
+  fuzz::ExpectSame(compiled, expected, "the compiled flight as the model writes it");
+  fuzz::Expect(scratch.Read(fuzz::kSavedFlightPath) == savedFlight, "the saved flight keeps every byte");
   return 0;
 }

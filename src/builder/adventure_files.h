@@ -65,9 +65,8 @@ void CopyPassedLines(flightfiles::LineReader& in, flightfiles::LineWriter& out, 
 // Copies every line that is left.
 void CopyRest(flightfiles::LineReader& in, flightfiles::LineWriter& out);
 
-// The compile's outputs, in the order they replace their files: the saved-flight folder's plan,
-// the pilot's own file, last, and the compiled flight, which the simulator lists as the
-// adventure, after the script it runs.
+// The compile's outputs, in the order they replace their files: the compiled flight, which the
+// simulator lists as the adventure, after the script it runs; the pilot's own flight plan last.
 enum class Output { PlanWorkingCopy, Script, CompiledFlight, FlightPlan, Count };
 
 // Outputs written whole and synced, each in its temporary file, until ReplaceAll puts them in

@@ -186,8 +186,6 @@ class LineWriter {
   ~LineWriter() { Discard(); }
 
   const std::string& Name() const { return name_; }
-  // The file that Replace replaces, links followed.
-  const std::filesystem::path& Target() const { return target_; }
   // The texts one after another, then a carriage return and a line feed.
   void WriteLine(std::initializer_list<std::string_view> parts);
   void WriteLine(std::string_view line) {

@@ -222,7 +222,7 @@ LineReader::LineReader(FileHandle file, std::string name, SharedFaultHook hook,
       hook_(std::move(hook)),
       path_(std::move(path)),
       stamp_(stamp),
-      buffer_(kBufferSize + kBlock),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize + kBlock)),
       lineEnds_(kBufferSize / kBlock),
       carriageReturns_(kBufferSize / kBlock) {}
 
@@ -250,7 +250,9 @@ bool LineReader::Fill() {
   if (eof_) return false;
   RunHook(hook_, FileStep::Read, name_);
   position_ = 0;
-  size_ = std::fread(buffer_.data(), 1, kBufferSize, file_.get());
+  size_ = std::fread(buffer_.get(), 1, kBufferSize, file_.get());
+  // The last block is marked whole: what lies past the data holds no line end.
+  std::memset(buffer_.get() + size_, 0, kBlock);
   MarkBufferLineEnds();
   blockStart_ = 0;
   blockEnds_ = lineEnds_[0];
@@ -265,7 +267,7 @@ bool LineReader::Fill() {
 // data is cleared.
 void LineReader::MarkBufferLineEnds() {
   const std::size_t blocks = (size_ + kBlock - 1) / kBlock;
-  MarkLineEnds(buffer_.data(), blocks, lineEnds_.data(), carriageReturns_.data());
+  MarkLineEnds(buffer_.get(), blocks, lineEnds_.data(), carriageReturns_.data());
   if (const std::size_t tail = size_ % kBlock; tail != 0) {
     lineEnds_[blocks - 1] &= (std::uint64_t{1} << tail) - 1;
     carriageReturns_[blocks - 1] &= (std::uint64_t{1} << tail) - 1;
@@ -284,7 +286,7 @@ void LineReader::PassLinesCarryingNo(const KeySet& keys, bool crLfOnly) {
     if (!NextBlockWithLineEnd()) return;
     const std::size_t stop = blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_));
     if (crLfOnly && (buffer_[stop] != '\r' || stop + 1 >= size_ || buffer_[stop + 1] != '\n')) return;
-    if (keys.FirstCarried(std::string_view(buffer_.data() + position_, stop - position_))) return;
+    if (keys.FirstCarried(std::string_view(buffer_.get() + position_, stop - position_))) return;
     TakeLine(stop);
   }
 }
@@ -294,7 +296,7 @@ void LineReader::PassLinesCarryingNo(const KeySet& keys, bool crLfOnly) {
 // block where one may, and short of the block of the buffer's last line end, which the caller
 // takes line by line. The state lives in locals meanwhile, which the compiler keeps in registers.
 void LineReader::PassBlocksCarryingNo(const KeySet& keys, bool crLfOnly) {
-  const char* const data = buffer_.data();
+  const char* const data = buffer_.get();
   std::uint64_t* const allEnds = lineEnds_.data();
   const std::uint64_t* const allReturns = carriageReturns_.data();
   std::size_t blockStart = blockStart_;
@@ -361,7 +363,7 @@ std::string_view LineReader::ReadLineBeyondBuffer() {
         ends ? blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_)) : size_;
     if (line_.size() + (stop - position_) > kLineHeadSize) {
       const std::size_t head = kLineHeadSize - line_.size();
-      line_.append(buffer_.data() + position_, head);
+      line_.append(buffer_.get() + position_, head);
       position_ += head;
       HideRestOfLine();
       return line_;
@@ -371,7 +373,7 @@ std::string_view LineReader::ReadLineBeyondBuffer() {
       line_.append(TakeLine(stop));
       return line_;
     }
-    line_.append(buffer_.data() + position_, size_ - position_);
+    line_.append(buffer_.get() + position_, size_ - position_);
     position_ = size_;
   }
   return line_;  // the last line, with no line end
@@ -399,7 +401,7 @@ void LineReader::ReadRestOfLine(const std::function<void(std::string_view)>& tak
       take(TakeLine(blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_))));
       return;
     }
-    take(std::string_view(buffer_.data() + position_, size_ - position_));
+    take(std::string_view(buffer_.get() + position_, size_ - position_));
     position_ = size_;
   }
 }

@@ -82,7 +82,7 @@ class LineReader {
   std::string_view PassLines(const KeySet& keys) {
     const std::size_t runStart = position_;
     PassLinesCarryingNo(keys, true);
-    return {buffer_.data() + runStart, position_ - runStart};
+    return {buffer_.get() + runStart, position_ - runStart};
   }
   // The same for a reader that only looks: any line end passes.
   void SkipLines(const KeySet& keys) { PassLinesCarryingNo(keys, false); }
@@ -104,7 +104,7 @@ class LineReader {
 
   // The line from position_ to the line end at stop, which is the lowest of blockEnds_.
   std::string_view TakeLine(std::size_t stop) {
-    const std::string_view line(buffer_.data() + position_, stop - position_);
+    const std::string_view line(buffer_.get() + position_, stop - position_);
     blockEnds_ &= blockEnds_ - 1;
     position_ = stop + 1;
     if (buffer_[stop] == '\r') SkipLineFeedAfterCarriageReturnAt(stop);
@@ -147,7 +147,8 @@ class LineReader {
   SharedFaultHook hook_;
   std::filesystem::path path_;
   FileStamp stamp_;
-  std::vector<char> buffer_;
+  // Only what a read filled is looked at, so the buffer is not cleared first.
+  std::unique_ptr<char[]> buffer_;
   std::vector<std::uint64_t> lineEnds_;  // of every block of the buffer, one bit a byte
   std::vector<std::uint64_t> carriageReturns_;  // the same for the carriage returns alone
   std::size_t lastEndBlockStart_ = 0;    // the block that holds the buffer's last line end

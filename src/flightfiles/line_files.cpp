@@ -317,13 +317,31 @@ void LineReader::PassBlocksCarryingNo(const KeySet& keys, bool crLfOnly) {
     const auto last = static_cast<std::size_t>(63 - std::countl_zero(ends));
     std::uint64_t starts = ((ends & ~pairedReturns) << 1) & ((std::uint64_t{2} << last) - 1);
     const char* const base = data + blockStart;
-    bool mayBegin = keys.MayBeginKey(data + position);
+    std::uint64_t mayBegin = 0;  // the starts whose first two bytes begin a key
     for (int unrolled = 0; unrolled < 4; ++unrolled) {
-      mayBegin |= (starts != 0) & keys.MayBeginKey(base + std::countr_zero(starts));
+      mayBegin |= (starts & (~starts + 1)) & (std::uint64_t{0} - keys.MayBeginKey(base + std::countr_zero(starts)));
       starts &= starts - 1;
     }
-    for (; starts != 0 && !mayBegin; starts &= starts - 1) mayBegin = keys.MayBeginKey(base + std::countr_zero(starts));
-    if (mayBegin) break;
+    for (; starts != 0; starts &= starts - 1)
+      if (keys.MayBeginKey(base + std::countr_zero(starts))) mayBegin |= starts & (~starts + 1);
+    // Those are tested whole here, so a line that only begins as a key does costs no stop.
+    const auto carries = [&](std::size_t start, std::size_t stop) {
+      return keys.FirstCarried(std::string_view(data + start, stop - start)).has_value();
+    };
+    if (keys.MayBeginKey(data + position) &&
+        carries(position, blockStart + static_cast<std::size_t>(std::countr_zero(ends))))
+      break;
+    bool stopped = false;
+    for (; mayBegin != 0 && !stopped; mayBegin &= mayBegin - 1) {
+      const auto start = static_cast<std::size_t>(std::countr_zero(mayBegin));
+      const std::uint64_t endsFromStart = ends & (~std::uint64_t{0} << start);
+      if (carries(blockStart + start, blockStart + static_cast<std::size_t>(std::countr_zero(endsFromStart)))) {
+        position = blockStart + start;
+        ends = endsFromStart;
+        stopped = true;
+      }
+    }
+    if (stopped) break;
     position = blockStart + last + 1;
     // A CRLF across the blocks: its line feed is passed with it.
     if (last == kBlock - 1 && (returns >> 63) != 0 && nextIsLineFeed != 0) {

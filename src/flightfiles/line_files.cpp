@@ -295,6 +295,10 @@ void LineReader::PassLinesCarryingNo(const KeySet& keys, bool crLfOnly) {
 // (and, for crLfOnly, each ends in CRLF), with no look at each line alone. Stops at the first
 // block where one may, and short of the block of the buffer's last line end, which the caller
 // takes line by line. The state lives in locals meanwhile, which the compiler keeps in registers.
+bool LineReader::LineCarriesKey(const KeySet& keys, std::size_t start, std::size_t stop) const {
+  return keys.FirstCarried(std::string_view(buffer_.get() + start, stop - start)).has_value();
+}
+
 void LineReader::PassBlocksCarryingNo(const KeySet& keys, bool crLfOnly) {
   const char* const data = buffer_.get();
   std::uint64_t* const allEnds = lineEnds_.data();
@@ -312,30 +316,25 @@ void LineReader::PassBlocksCarryingNo(const KeySet& keys, bool crLfOnly) {
     // A CRLF whose carriage return ends the block before was passed with its line feed.
     if (crLfOnly && (ends & ~(pairedReturns | (lineFeeds & (returns << 1)))) != 0) break;
     // The lines that end here begin at position and after each line end but the last, a
-    // CRLF's carriage return not counted. Most blocks hold a few: four are looked at without a
-    // branch, so the lookups do not wait on each other.
+    // CRLF's carriage return not counted.
     const auto last = static_cast<std::size_t>(63 - std::countl_zero(ends));
     std::uint64_t starts = ((ends & ~pairedReturns) << 1) & ((std::uint64_t{2} << last) - 1);
+    if (position >= blockStart) {
+      starts |= std::uint64_t{1} << (position - blockStart);
+    } else if (keys.MayBeginKey(data + position) &&
+               LineCarriesKey(keys, position, blockStart + static_cast<std::size_t>(std::countr_zero(ends)))) {
+      break;  // a line from a block before, whose start was not yet looked at
+    }
     const char* const base = data + blockStart;
     std::uint64_t mayBegin = 0;  // the starts whose first two bytes begin a key
-    for (int unrolled = 0; unrolled < 4; ++unrolled) {
-      mayBegin |= (starts & (~starts + 1)) & (std::uint64_t{0} - keys.MayBeginKey(base + std::countr_zero(starts)));
-      starts &= starts - 1;
-    }
     for (; starts != 0; starts &= starts - 1)
-      if (keys.MayBeginKey(base + std::countr_zero(starts))) mayBegin |= starts & (~starts + 1);
+      mayBegin |= (starts & (~starts + 1)) & (std::uint64_t{0} - keys.MayBeginKey(base + std::countr_zero(starts)));
     // Those are tested whole here, so a line that only begins as a key does costs no stop.
-    const auto carries = [&](std::size_t start, std::size_t stop) {
-      return keys.FirstCarried(std::string_view(data + start, stop - start)).has_value();
-    };
-    if (keys.MayBeginKey(data + position) &&
-        carries(position, blockStart + static_cast<std::size_t>(std::countr_zero(ends))))
-      break;
     bool stopped = false;
     for (; mayBegin != 0 && !stopped; mayBegin &= mayBegin - 1) {
       const auto start = static_cast<std::size_t>(std::countr_zero(mayBegin));
       const std::uint64_t endsFromStart = ends & (~std::uint64_t{0} << start);
-      if (carries(blockStart + start, blockStart + static_cast<std::size_t>(std::countr_zero(endsFromStart)))) {
+      if (LineCarriesKey(keys, blockStart + start, blockStart + static_cast<std::size_t>(std::countr_zero(endsFromStart)))) {
         position = blockStart + start;
         ends = endsFromStart;
         stopped = true;

@@ -101,6 +101,8 @@ class LineReader {
 
   void PassLinesCarryingNo(const KeySet& keys, bool crLfOnly);
   void PassBlocksCarryingNo(const KeySet& keys, bool crLfOnly);
+  // Out of line: the block loop stays small, and few lines come here.
+  [[gnu::noinline]] bool LineCarriesKey(const KeySet& keys, std::size_t start, std::size_t stop) const;
 
   // The line from position_ to the line end at stop, which is the lowest of blockEnds_.
   std::string_view TakeLine(std::size_t stop) {

@@ -135,15 +135,16 @@ std::FILE* OpenForReading(const std::filesystem::path& path, FileStamp& stamp, s
   struct stat status {};
   const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
   stamp = StampFrom(status);
-  const int flags = ::fcntl(descriptor, F_GETFL);
+  // O_NONBLOCK may stay: it changes nothing for a regular file.
   std::FILE* file = nullptr;
   if (!regular)
     error = kNotRegular;
-  else if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
-    error = LastError();
   else if (file = ::fdopen(descriptor, "rb"); !file)
     error = LastError();
   if (!file) ::close(descriptor);
+  // The reader reads in large blocks of its own: no stdio buffer between, nor the look at the
+  // file that sizes one.
+  if (file) std::setvbuf(file, nullptr, _IONBF, 0);
   return file;
 }
 

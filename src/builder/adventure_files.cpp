@@ -56,8 +56,9 @@ void CopyLine(flightfiles::LineReader& in, std::string_view line,
 }
 
 void CopyRest(flightfiles::LineReader& in, flightfiles::LineWriter& out) {
+  const flightfiles::KeySet none;
   while (!in.AtEnd()) {
-    CopyPassedLines(in, out, [](std::string_view) { return true; });
+    CopyPassedLines(in, out, none);
     if (!in.AtEnd()) CopyLine(in, in.ReadLine(), out);
   }
 }

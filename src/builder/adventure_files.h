@@ -56,11 +56,11 @@ inline void CopyLine(flightfiles::LineReader& in, std::string_view line,
                      flightfiles::LineWriter& out) {
   CopyLine(in, line, {&out, 1});
 }
-// Copies the lines from here on to the end of in's buffer that end in CRLF and that passes
-// lets through, at once; stops before the first other line.
-template <class Passes>
-void CopyPassedLines(flightfiles::LineReader& in, flightfiles::LineWriter& out, Passes passes) {
-  in.PassLines(passes, [&out](std::string_view run) { out.WritePart(run); });
+// Copies the lines from here on to the end of in's buffer that end in CRLF and carry none of
+// keys, at once; stops before the first other line.
+inline void CopyPassedLines(flightfiles::LineReader& in, flightfiles::LineWriter& out,
+                            const flightfiles::KeySet& keys) {
+  if (const std::string_view run = in.PassLines(keys); !run.empty()) out.WritePart(run);
 }
 // Copies every line that is left.
 void CopyRest(flightfiles::LineReader& in, flightfiles::LineWriter& out);

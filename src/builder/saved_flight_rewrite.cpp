@@ -223,9 +223,8 @@ void RewriteSavedFlight(const flightfiles::LineFiles& files, const CompileFiles&
   const std::span<const TankLine> block = BlockOf(tankBlock);
   const flightfiles::KeySet keys = RuleKeys();
   // Lines that carry no key are most of a saved flight: they go through in runs.
-  const auto carriesNoKey = [&keys](std::string_view line) { return !keys.FirstCarried(line); };
   while (!in.AtEnd()) {
-    CopyPassedLines(in, out, carriesNoKey);
+    CopyPassedLines(in, out, keys);
     if (!in.AtEnd()) RewritePass(in, out, values, block, keys);
   }
   // The simulator saving meanwhile would give a flight cut or mixed.

@@ -33,10 +33,18 @@ class KeySet {
   KeySet(std::initializer_list<std::string_view> keys) {
     for (std::string_view key : keys) Add(key);
   }
-  // Keys are never empty: every key of the simulator's files has a first character. The set
-  // holds views of them, so they outlive it.
+  // Keys are never empty and hold no line end: every key of the simulator's files has a first
+  // character, and a line never holds a CR or LF. The set holds views of them, so they
+  // outlive it.
   void Add(std::string_view key);
   std::string_view Key(std::size_t number) const { return keys_[number].text; }
+
+  // Whether a line that begins with the two bytes at text can carry a key: false for most lines
+  // of a file, with one look. A line shorter than two bytes is followed by its line end, which
+  // stands in for its second byte.
+  bool MayBeginKey(const char* text) const {
+    return (byFirst_[static_cast<unsigned char>(text[0])] & bySecond_[static_cast<unsigned char>(text[1])]) != 0;
+  }
 
   // The lowest-numbered key, from number from on, that line carries; none when it carries none.
   std::optional<std::size_t> FirstCarried(std::string_view line, std::size_t from = 0) const {
@@ -76,11 +84,14 @@ class KeySet {
   std::array<Entry, kMaxKeys> keys_{};
   std::size_t count_ = 0;
   std::array<std::uint32_t, 256> byFirst_{};  // bit n: key n begins with this character
+  // bit n: key n has this second character, or has none. With byFirst_ small enough to stay
+  // in the cache while a file streams through it.
+  std::array<std::uint32_t, 256> bySecond_{};
 };
 
 inline void KeySet::Add(std::string_view key) {
-  if (key.empty() || count_ == kMaxKeys)
-    throw std::logic_error("a key set takes 32 non-empty keys");
+  if (key.empty() || count_ == kMaxKeys || key.find_first_of("\r\n") != std::string_view::npos)
+    throw std::logic_error("a key set takes 32 non-empty keys without line ends");
   std::array<char, kHead> head{};
   std::array<unsigned char, kHead> mask{};
   const std::size_t known = std::min(key.size(), kHead);
@@ -88,6 +99,11 @@ inline void KeySet::Add(std::string_view key) {
   std::fill_n(mask.data(), known, 0xFF);
   keys_[count_] = {key, HeadOf(head.data()), HeadOf(reinterpret_cast<const char*>(mask.data()))};
   byFirst_[static_cast<unsigned char>(key.front())] |= std::uint32_t{1} << count_;
+  if (key.size() > 1) {
+    bySecond_[static_cast<unsigned char>(key[1])] |= std::uint32_t{1} << count_;
+  } else {
+    for (std::uint32_t& second : bySecond_) second |= std::uint32_t{1} << count_;
+  }
   ++count_;
 }
 

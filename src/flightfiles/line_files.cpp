@@ -128,30 +128,37 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& target) {
 
 constexpr std::size_t kMaskBits = 64;
 
-// Each finder sets, for every 64-byte block from data on, bit i of its mask when byte i of the
-// block is a carriage return or a line feed.
+// Each finder sets, for every 64-byte block from data on, bit i of ends when byte i of the
+// block is a carriage return or a line feed, and bit i of returns when it is a carriage return.
 #if !defined(__SSE2__)
-void MarkLineEndsPortably(const char* data, std::size_t blocks, std::uint64_t* masks) {
+void MarkLineEndsPortably(const char* data, std::size_t blocks, std::uint64_t* ends, std::uint64_t* returns) {
   for (std::size_t block = 0; block < blocks; ++block, data += kMaskBits) {
-    std::uint64_t mask = 0;
-    for (std::size_t i = 0; i < kMaskBits; ++i)
-      if (data[i] == '\n' || data[i] == '\r') mask |= std::uint64_t{1} << i;
-    masks[block] = mask;
+    std::uint64_t endMask = 0;
+    std::uint64_t returnMask = 0;
+    for (std::size_t i = 0; i < kMaskBits; ++i) {
+      if (data[i] == '\n' || data[i] == '\r') endMask |= std::uint64_t{1} << i;
+      if (data[i] == '\r') returnMask |= std::uint64_t{1} << i;
+    }
+    ends[block] = endMask;
+    returns[block] = returnMask;
   }
 }
 #else
-void MarkLineEndsSse2(const char* data, std::size_t blocks, std::uint64_t* masks) {
+void MarkLineEndsSse2(const char* data, std::size_t blocks, std::uint64_t* ends, std::uint64_t* returns) {
   const __m128i lineFeed = _mm_set1_epi8('\n');
   const __m128i carriageReturn = _mm_set1_epi8('\r');
   for (std::size_t block = 0; block < blocks; ++block, data += kMaskBits) {
-    std::uint64_t mask = 0;
+    std::uint64_t endMask = 0;
+    std::uint64_t returnMask = 0;
     for (std::size_t i = 0; i < kMaskBits; i += 16) {
       const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-      const int found = _mm_movemask_epi8(
-          _mm_or_si128(_mm_cmpeq_epi8(chunk, lineFeed), _mm_cmpeq_epi8(chunk, carriageReturn)));
-      mask |= std::uint64_t{static_cast<unsigned>(found)} << i;
+      const __m128i isReturn = _mm_cmpeq_epi8(chunk, carriageReturn);
+      const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lineFeed), isReturn));
+      endMask |= std::uint64_t{static_cast<unsigned>(found)} << i;
+      returnMask |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(isReturn))} << i;
     }
-    masks[block] = mask;
+    ends[block] = endMask;
+    returns[block] = returnMask;
   }
 }
 #endif
@@ -159,23 +166,26 @@ void MarkLineEndsSse2(const char* data, std::size_t blocks, std::uint64_t* masks
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KESTRUNE_LINE_ENDS_AVX2 1
 __attribute__((target("avx2"))) void MarkLineEndsAvx2(const char* data, std::size_t blocks,
-                                                      std::uint64_t* masks) {
+                                                      std::uint64_t* ends, std::uint64_t* returns) {
   const __m256i lineFeed = _mm256_set1_epi8('\n');
   const __m256i carriageReturn = _mm256_set1_epi8('\r');
   for (std::size_t block = 0; block < blocks; ++block, data += kMaskBits) {
-    std::uint64_t mask = 0;
+    std::uint64_t endMask = 0;
+    std::uint64_t returnMask = 0;
     for (std::size_t i = 0; i < kMaskBits; i += 32) {
       const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
-      const int found = _mm256_movemask_epi8(_mm256_or_si256(
-          _mm256_cmpeq_epi8(chunk, lineFeed), _mm256_cmpeq_epi8(chunk, carriageReturn)));
-      mask |= std::uint64_t{static_cast<unsigned>(found)} << i;
+      const __m256i isReturn = _mm256_cmpeq_epi8(chunk, carriageReturn);
+      const int found = _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(chunk, lineFeed), isReturn));
+      endMask |= std::uint64_t{static_cast<unsigned>(found)} << i;
+      returnMask |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(isReturn))} << i;
     }
-    masks[block] = mask;
+    ends[block] = endMask;
+    returns[block] = returnMask;
   }
 }
 #endif
 
-using LineEndMarker = void (*)(const char*, std::size_t, std::uint64_t*);
+using LineEndMarker = void (*)(const char*, std::size_t, std::uint64_t*, std::uint64_t*);
 
 // The widest the processor runs, chosen once.
 LineEndMarker ChooseLineEndMarker() {
@@ -189,9 +199,9 @@ LineEndMarker ChooseLineEndMarker() {
 #endif
 }
 
-void MarkLineEnds(const char* data, std::size_t blocks, std::uint64_t* masks) {
+void MarkLineEnds(const char* data, std::size_t blocks, std::uint64_t* ends, std::uint64_t* returns) {
   static const LineEndMarker mark = ChooseLineEndMarker();
-  mark(data, blocks, masks);
+  mark(data, blocks, ends, returns);
 }
 
 }  // namespace
@@ -212,8 +222,9 @@ LineReader::LineReader(FileHandle file, std::string name, SharedFaultHook hook,
       hook_(std::move(hook)),
       path_(std::move(path)),
       stamp_(stamp),
-      buffer_(kBufferSize + kBlock),
-      lineEnds_(kBufferSize / kBlock) {}
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize + kBlock)),
+      lineEnds_(kBufferSize / kBlock),
+      carriageReturns_(kBufferSize / kBlock) {}
 
 void LineReader::Close() {
   file_.reset();
@@ -239,7 +250,9 @@ bool LineReader::Fill() {
   if (eof_) return false;
   RunHook(hook_, FileStep::Read, name_);
   position_ = 0;
-  size_ = std::fread(buffer_.data(), 1, kBufferSize, file_.get());
+  size_ = std::fread(buffer_.get(), 1, kBufferSize, file_.get());
+  // The last block is marked whole: what lies past the data holds no line end.
+  std::memset(buffer_.get() + size_, 0, kBlock);
   MarkBufferLineEnds();
   blockStart_ = 0;
   blockEnds_ = lineEnds_[0];
@@ -254,10 +267,91 @@ bool LineReader::Fill() {
 // data is cleared.
 void LineReader::MarkBufferLineEnds() {
   const std::size_t blocks = (size_ + kBlock - 1) / kBlock;
-  MarkLineEnds(buffer_.data(), blocks, lineEnds_.data());
-  if (const std::size_t tail = size_ % kBlock; tail != 0)
+  MarkLineEnds(buffer_.get(), blocks, lineEnds_.data(), carriageReturns_.data());
+  if (const std::size_t tail = size_ % kBlock; tail != 0) {
     lineEnds_[blocks - 1] &= (std::uint64_t{1} << tail) - 1;
-  if (blocks == 0) lineEnds_[0] = 0;
+    carriageReturns_[blocks - 1] &= (std::uint64_t{1} << tail) - 1;
+  }
+  if (blocks == 0) lineEnds_[0] = carriageReturns_[0] = 0;
+  std::size_t last = blocks;
+  while (last > 0 && lineEnds_[last - 1] == 0) --last;
+  lastEndBlockStart_ = last > 0 ? (last - 1) * kBlock : 0;
+}
+
+void LineReader::PassLinesCarryingNo(const KeySet& keys, bool crLfOnly) {
+  if (afterCarriageReturn_ || restLeft_) return;
+  for (;;) {
+    PassBlocksCarryingNo(keys, crLfOnly);
+    // One line at a time, where the blocks could not be passed whole.
+    if (!NextBlockWithLineEnd()) return;
+    const std::size_t stop = blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_));
+    if (crLfOnly && (buffer_[stop] != '\r' || stop + 1 >= size_ || buffer_[stop + 1] != '\n')) return;
+    if (keys.FirstCarried(std::string_view(buffer_.get() + position_, stop - position_))) return;
+    TakeLine(stop);
+  }
+}
+
+// Passes, block by block, the lines that end in each block when none of them can begin a key
+// (and, for crLfOnly, each ends in CRLF), with no look at each line alone. Stops at the first
+// block where one may, and short of the block of the buffer's last line end, which the caller
+// takes line by line. The state lives in locals meanwhile, which the compiler keeps in registers.
+void LineReader::PassBlocksCarryingNo(const KeySet& keys, bool crLfOnly) {
+  const char* const data = buffer_.get();
+  std::uint64_t* const allEnds = lineEnds_.data();
+  const std::uint64_t* const allReturns = carriageReturns_.data();
+  std::size_t blockStart = blockStart_;
+  std::size_t position = position_;
+  std::uint64_t ends = blockEnds_;
+  for (; blockStart < lastEndBlockStart_; blockStart += kBlock, ends = allEnds[blockStart / kBlock]) {
+    if (ends == 0) continue;
+    const std::size_t block = blockStart / kBlock;
+    const std::uint64_t returns = allReturns[block];
+    const std::uint64_t lineFeeds = allEnds[block] & ~returns;
+    const std::uint64_t nextIsLineFeed = (allEnds[block + 1] & ~allReturns[block + 1]) & 1;
+    const std::uint64_t pairedReturns = returns & ((lineFeeds >> 1) | (nextIsLineFeed << 63));
+    // A CRLF whose carriage return ends the block before was passed with its line feed.
+    if (crLfOnly && (ends & ~(pairedReturns | (lineFeeds & (returns << 1)))) != 0) break;
+    // The lines that end here begin at position and after each line end but the last, a
+    // CRLF's carriage return not counted. Most blocks hold a few: four are looked at without a
+    // branch, so the lookups do not wait on each other.
+    const auto last = static_cast<std::size_t>(63 - std::countl_zero(ends));
+    std::uint64_t starts = ((ends & ~pairedReturns) << 1) & ((std::uint64_t{2} << last) - 1);
+    const char* const base = data + blockStart;
+    std::uint64_t mayBegin = 0;  // the starts whose first two bytes begin a key
+    for (int unrolled = 0; unrolled < 4; ++unrolled) {
+      mayBegin |= (starts & (~starts + 1)) & (std::uint64_t{0} - keys.MayBeginKey(base + std::countr_zero(starts)));
+      starts &= starts - 1;
+    }
+    for (; starts != 0; starts &= starts - 1)
+      if (keys.MayBeginKey(base + std::countr_zero(starts))) mayBegin |= starts & (~starts + 1);
+    // Those are tested whole here, so a line that only begins as a key does costs no stop.
+    const auto carries = [&](std::size_t start, std::size_t stop) {
+      return keys.FirstCarried(std::string_view(data + start, stop - start)).has_value();
+    };
+    if (keys.MayBeginKey(data + position) &&
+        carries(position, blockStart + static_cast<std::size_t>(std::countr_zero(ends))))
+      break;
+    bool stopped = false;
+    for (; mayBegin != 0 && !stopped; mayBegin &= mayBegin - 1) {
+      const auto start = static_cast<std::size_t>(std::countr_zero(mayBegin));
+      const std::uint64_t endsFromStart = ends & (~std::uint64_t{0} << start);
+      if (carries(blockStart + start, blockStart + static_cast<std::size_t>(std::countr_zero(endsFromStart)))) {
+        position = blockStart + start;
+        ends = endsFromStart;
+        stopped = true;
+      }
+    }
+    if (stopped) break;
+    position = blockStart + last + 1;
+    // A CRLF across the blocks: its line feed is passed with it.
+    if (last == kBlock - 1 && (returns >> 63) != 0 && nextIsLineFeed != 0) {
+      ++position;
+      allEnds[block + 1] &= ~std::uint64_t{1};
+    }
+  }
+  blockStart_ = blockStart;
+  position_ = position;
+  blockEnds_ = ends;
 }
 
 void LineReader::SkipLineFeedAfterCarriageReturn() {
@@ -287,7 +381,7 @@ std::string_view LineReader::ReadLineBeyondBuffer() {
         ends ? blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_)) : size_;
     if (line_.size() + (stop - position_) > kLineHeadSize) {
       const std::size_t head = kLineHeadSize - line_.size();
-      line_.append(buffer_.data() + position_, head);
+      line_.append(buffer_.get() + position_, head);
       position_ += head;
       HideRestOfLine();
       return line_;
@@ -297,7 +391,7 @@ std::string_view LineReader::ReadLineBeyondBuffer() {
       line_.append(TakeLine(stop));
       return line_;
     }
-    line_.append(buffer_.data() + position_, size_ - position_);
+    line_.append(buffer_.get() + position_, size_ - position_);
     position_ = size_;
   }
   return line_;  // the last line, with no line end
@@ -325,7 +419,7 @@ void LineReader::ReadRestOfLine(const std::function<void(std::string_view)>& tak
       take(TakeLine(blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_))));
       return;
     }
-    take(std::string_view(buffer_.data() + position_, size_ - position_));
+    take(std::string_view(buffer_.get() + position_, size_ - position_));
     position_ = size_;
   }
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "key_lines.h"
 #include "paths.h"
 #include "platform_files.h"
 
@@ -75,18 +76,16 @@ class LineReader {
     return TakeLine(blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_)));
   }
   // Passes the lines from here on to the end of the buffer that end in a carriage return and a
-  // line feed and that passes(line) lets through, handing them to copy as runs of the buffer,
-  // line ends and all, so a copy need not take them one by one. Stops before the first other
-  // line, which ReadLine gives next.
-  template <class Passes, class Copy>
-  void PassLines(Passes passes, Copy copy) {
-    PassWhile<true>(passes, copy);
+  // line feed and carry none of keys, and gives them as one run of the buffer, line ends and
+  // all, valid as a line is, so a copy need not take them one by one. Stops before the first
+  // other line, which ReadLine gives next.
+  std::string_view PassLines(const KeySet& keys) {
+    const std::size_t runStart = position_;
+    PassLinesCarryingNo(keys, true);
+    return {buffer_.get() + runStart, position_ - runStart};
   }
-  // The same for a reader that only looks: any line end passes, and nothing is handed on.
-  template <class Passes>
-  void SkipLines(Passes passes) {
-    PassWhile<false>(passes, [](std::string_view) {});
-  }
+  // The same for a reader that only looks: any line end passes.
+  void SkipLines(const KeySet& keys) { PassLinesCarryingNo(keys, false); }
   // The last line read came as its head only: ReadRestOfLine gives the rest.
   bool LineCut() const { return restLeft_; }
   // Hands the rest of a cut line, in pieces, to take; nothing for a whole line. The line's
@@ -100,22 +99,12 @@ class LineReader {
  private:
   static constexpr std::size_t kBlock = 64;  // a bit of blockEnds_ a byte
 
-  template <bool kCrLfOnly, class Passes, class Copy>
-  void PassWhile(Passes passes, Copy copy) {
-    if (afterCarriageReturn_) return;
-    const std::size_t runStart = position_;
-    while (NextBlockWithLineEnd()) {
-      const std::size_t stop = blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_));
-      if (kCrLfOnly && (buffer_[stop] != '\r' || stop + 1 >= size_ || buffer_[stop + 1] != '\n')) break;
-      if (!passes(std::string_view(buffer_.data() + position_, stop - position_))) break;
-      TakeLine(stop);
-    }
-    if (position_ > runStart) copy(std::string_view(buffer_.data() + runStart, position_ - runStart));
-  }
+  void PassLinesCarryingNo(const KeySet& keys, bool crLfOnly);
+  void PassBlocksCarryingNo(const KeySet& keys, bool crLfOnly);
 
   // The line from position_ to the line end at stop, which is the lowest of blockEnds_.
   std::string_view TakeLine(std::size_t stop) {
-    const std::string_view line(buffer_.data() + position_, stop - position_);
+    const std::string_view line(buffer_.get() + position_, stop - position_);
     blockEnds_ &= blockEnds_ - 1;
     position_ = stop + 1;
     if (buffer_[stop] == '\r') SkipLineFeedAfterCarriageReturnAt(stop);
@@ -158,8 +147,11 @@ class LineReader {
   SharedFaultHook hook_;
   std::filesystem::path path_;
   FileStamp stamp_;
-  std::vector<char> buffer_;
+  // Only what a read filled is looked at, so the buffer is not cleared first.
+  std::unique_ptr<char[]> buffer_;
   std::vector<std::uint64_t> lineEnds_;  // of every block of the buffer, one bit a byte
+  std::vector<std::uint64_t> carriageReturns_;  // the same for the carriage returns alone
+  std::size_t lastEndBlockStart_ = 0;    // the block that holds the buffer's last line end
   std::size_t position_ = 0;
   std::size_t size_ = 0;
   bool eof_ = false;

@@ -47,11 +47,10 @@ std::string ReadSavedFlight(const LineFiles& files, std::string_view savedFlight
   KeySet keys{kGpsKey, kAircraftKey};
   for (const performance::Tank& tank : profile.tanksRead) keys.Add(tank.key);
   std::string planName;
-  const auto carriesNoKey = [&keys](std::string_view line) { return !keys.FirstCarried(line); };
   bool first = true;
   while (!file.AtEnd()) {
     // Most lines carry no key: they are passed in runs.
-    if (!first) file.SkipLines(carriesNoKey);
+    if (!first) file.SkipLines(keys);
     if (file.AtEnd()) break;
     std::string_view line = file.ReadLine();
     bool carried = std::exchange(first, false);
@@ -78,9 +77,9 @@ std::string ReadSavedFlight(const LineFiles& files, std::string_view savedFlight
 std::string ReadAircraftTitle(const LineFiles& files, std::string_view savedFlightFolder) {
   LineReader file = files.OpenForReading(SavedFlightFile(savedFlightFolder));
   std::string title;
-  const auto noTitle = [](std::string_view line) { return !CarriesKey(line, kAircraftKey); };
+  const KeySet titleKey{kAircraftKey};
   while (!file.AtEnd()) {
-    file.SkipLines(noTitle);
+    file.SkipLines(titleKey);
     if (file.AtEnd()) break;
     if (auto value = KeyValue(file.ReadLine(), kAircraftKey, kAircraftTitleLength))
       title.assign(*value);

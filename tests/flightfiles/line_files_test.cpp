@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <ostream>
+#include <random>
 #include <utility>
 #include <string>
 #include <vector>
@@ -243,14 +244,14 @@ TEST(LineReader, CarriageReturnLinesReadAsFastAsLineFeedLines) {
 }
 
 // Copies in through PassLines where it lets lines pass, and line by line where not.
-std::string CopiedInRuns(TempFolder& folder, const std::string& bytes, std::vector<std::string>& stopped) {
+std::string CopiedInRuns(TempFolder& folder, const std::string& bytes, std::vector<std::string>& stopped,
+                         const KeySet& keys = KeySet{"KEY"}) {
   folder.Write("in.txt", bytes);
   LineFiles files(folder.Path());
   LineReader reader = files.OpenForReading("in.txt");
   LineWriter writer = files.OpenForWriting("out.txt");
-  const auto passes = [](std::string_view line) { return !line.starts_with("KEY"); };
   while (!reader.AtEnd()) {
-    reader.PassLines(passes, [&writer](std::string_view run) { writer.WritePart(run); });
+    writer.WritePart(reader.PassLines(keys));
     if (reader.AtEnd()) break;
     const std::string_view line = reader.ReadLine();
     stopped.emplace_back(line.substr(0, 8));
@@ -279,6 +280,72 @@ TEST(LineReader, PassedLinesComeInRunsAndStopAtEveryOtherLine) {
     Lines stopped;
     EXPECT_EQ(CopiedInRuns(folder, c.bytes, stopped), c.copied) << c.name;
     EXPECT_EQ(stopped, c.stopped) << c.name;
+  }
+}
+
+// Files of many short lines, as saved flights are, with lines that carry a key, lines that only
+// begin as one does, and a few lone line ends, at every place in the 64-byte blocks the reader
+// passes whole.
+struct MixedLines {
+  std::string bytes;
+  Lines lines;          // without their ends
+  Lines stops;          // the lines a run of CRLF lines that carry no key stops at
+  Lines carriers;       // the lines that carry a key
+};
+
+MixedLines MakeMixedLines(unsigned seed, std::size_t size, bool loneEnds) {
+  static const char* const kHeads[] = {"KEY=", "KEX=", "K", "", "[Main]", "[Mains", "[M", "LeftMain=", "xy"};
+  std::mt19937 random(seed);
+  MixedLines made;
+  while (made.bytes.size() < size) {
+    std::string line = kHeads[random() % std::size(kHeads)];
+    line.append(random() % 70, static_cast<char>('a' + random() % 26));
+    // A lone CR before an empty line would make a CRLF of it.
+    if (line.empty() && made.bytes.ends_with('\r')) line = "z";
+    const auto endKind = loneEnds ? random() % 12 : 0;
+    const char* end = endKind == 1 ? "\n" : endKind == 2 ? "\r" : "\r\n";
+    const bool carries = line.starts_with("KEY") || line.starts_with("[Main]");
+    if (carries) made.carriers.push_back(line);
+    if (carries || endKind == 1 || endKind == 2) made.stops.push_back(line);
+    made.bytes += line + end;
+    made.lines.push_back(line);
+  }
+  return made;
+}
+
+std::string WithCrLf(const Lines& lines) {
+  std::string joined;
+  for (const std::string& line : lines) joined += line + "\r\n";
+  return joined;
+}
+
+TEST(LineReader, LinesPassedBlockByBlockAreThoseALineByLineTestPasses) {
+  const KeySet keys{"KEY", "[Main]"};
+  for (unsigned seed = 1; seed <= 24; ++seed) {
+    for (const bool loneEnds : {false, true}) {
+      // Within one buffer every stop is known; past it a run also stops at the buffer's edge.
+      for (const std::size_t size : {std::size_t{60'000}, std::size_t{300'000}}) {
+        const MixedLines made = MakeMixedLines(seed, size, loneEnds);
+        TempFolder folder;
+        Lines stopped;
+        EXPECT_EQ(CopiedInRuns(folder, made.bytes, stopped, keys), WithCrLf(made.lines)) << seed;
+        if (size < kBuffer) {
+          Lines heads;
+          for (const std::string& line : made.stops) heads.push_back(line.substr(0, 8));
+          EXPECT_EQ(stopped, heads) << seed;
+        }
+
+        LineReader reader = LineFiles(folder.Path()).OpenForReading("in.txt");
+        Lines seen;
+        while (!reader.AtEnd()) {
+          reader.SkipLines(keys);
+          if (reader.AtEnd()) break;
+          const std::string line(reader.ReadLine());
+          if (keys.FirstCarried(line) || size < kBuffer) seen.push_back(line);
+        }
+        EXPECT_EQ(seen, made.carriers) << seed << (loneEnds ? " with lone line ends" : "");
+      }
+    }
   }
 }
 

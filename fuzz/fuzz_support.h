@@ -1,6 +1,9 @@
 // What every fuzz target shares.
 #pragma once
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,16 +18,23 @@
 namespace kestrune::fuzz {
 
 // One working folder for the whole run, with its saved-flight folder as the program names it.
-// Write and Read are the plainest stdio, a file in one call: the targets use them on every
+// Write and Read are the plainest calls, a file in one call: the targets use them on every
 // input, where the scratch folder's streams would cost more than the code under test.
 struct Scratch {
   Scratch() { std::filesystem::create_directories(folder / "Flight Simulator Files"); }
 
+  // Over the file's old bytes, then cut to length: the pages it already has are used again,
+  // where truncating first would free them all and take them anew on every input.
   void Write(std::string_view relative, std::string_view bytes) const {
-    std::FILE* file = std::fopen((folder / relative).c_str(), "wb");
-    if (!file) std::abort();
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (std::fclose(file) != 0 || !written) std::abort();
+    const int file = ::open((folder / relative).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (file < 0) std::abort();
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t wrote = ::write(file, bytes.data() + done, bytes.size() - done);
+      if (wrote <= 0) std::abort();
+      done += static_cast<std::size_t>(wrote);
+    }
+    if (::ftruncate(file, static_cast<off_t>(bytes.size())) != 0 || ::close(file) != 0) std::abort();
   }
   // "(none)" for a missing file.
   std::string Read(std::string_view relative) const {

@@ -91,13 +91,19 @@ struct LoadChoice {
 
 inline constexpr std::size_t kReaderBuffer = 64 * 1024;
 
-// A piece repeated until the whole runs past the buffer; the piece's own length sets where each
-// repetition meets a buffer's edge.
+// A piece repeated from a little before the buffer's edge to a little past it, after one filler
+// line: the piece's own length sets where each repetition meets the edge, and the short lines
+// on both sides of it cost what a few kilobytes do, not 64 KB of them.
 inline std::string Repeated(std::string_view piece) {
   if (piece.empty()) return {};
+  constexpr std::size_t kAround = 2048;
   std::string grown;
-  grown.reserve(kReaderBuffer + 512 + piece.size());
-  while (grown.size() < kReaderBuffer + 512) grown.append(piece);
+  grown.reserve(kReaderBuffer + kAround + piece.size());
+  if (piece.size() < kAround) {
+    grown.assign(kReaderBuffer - kAround - 2, 'x');
+    grown.append("\r\n");
+  }
+  while (grown.size() < kReaderBuffer + kAround) grown.append(piece);
   return grown;
 }
 
@@ -123,7 +129,7 @@ inline std::string ForLoad(const LoadChoice& choice, std::string_view body) {
   return choice.pastTheBuffer ? WithLongLine(body) : std::string(body);
 }
 
-// Pieces of at least 64 bytes: at most about a thousand repetitions, so a run stays short.
+// Pieces of at least 64 bytes: at most about sixty repetitions, so a run stays short.
 inline std::string ForRewrite(const LoadChoice& choice, std::string_view body) {
   if (choice.repeated && body.size() >= 64) return Repeated(body);
   return ForLoad(choice, body);

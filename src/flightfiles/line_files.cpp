@@ -291,14 +291,15 @@ void LineReader::PassLinesCarryingNo(const KeySet& keys, bool crLfOnly) {
   }
 }
 
-// Passes, block by block, the lines that end in each block when none of them can begin a key
-// (and, for crLfOnly, each ends in CRLF), with no look at each line alone. Stops at the first
-// block where one may, and short of the block of the buffer's last line end, which the caller
-// takes line by line. The state lives in locals meanwhile, which the compiler keeps in registers.
 bool LineReader::LineCarriesKey(const KeySet& keys, std::size_t start, std::size_t stop) const {
   return keys.FirstCarried(std::string_view(buffer_.get() + start, stop - start)).has_value();
 }
 
+// Passes, block by block, the lines that end in each block and carry no key, a line tested
+// whole only where its first two bytes may begin one. Stops before a line that carries a key,
+// at a block that holds a line end other than CRLF when crLfOnly, and short of the block of the
+// buffer's last line end: the caller takes those line by line. The state lives in locals
+// meanwhile, which the compiler keeps in registers.
 void LineReader::PassBlocksCarryingNo(const KeySet& keys, bool crLfOnly) {
   const char* const data = buffer_.get();
   std::uint64_t* const allEnds = lineEnds_.data();

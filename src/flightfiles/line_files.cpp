@@ -223,8 +223,8 @@ LineReader::LineReader(FileHandle file, std::string name, SharedFaultHook hook,
       path_(std::move(path)),
       stamp_(stamp),
       buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize + kBlock)),
-      lineEnds_(kBufferSize / kBlock),
-      carriageReturns_(kBufferSize / kBlock) {}
+      lineEnds_(std::make_unique_for_overwrite<std::uint64_t[]>(kBufferSize / kBlock)),
+      carriageReturns_(std::make_unique_for_overwrite<std::uint64_t[]>(kBufferSize / kBlock)) {}
 
 void LineReader::Close() {
   file_.reset();
@@ -267,7 +267,7 @@ bool LineReader::Fill() {
 // data is cleared.
 void LineReader::MarkBufferLineEnds() {
   const std::size_t blocks = (size_ + kBlock - 1) / kBlock;
-  MarkLineEnds(buffer_.get(), blocks, lineEnds_.data(), carriageReturns_.data());
+  MarkLineEnds(buffer_.get(), blocks, lineEnds_.get(), carriageReturns_.get());
   if (const std::size_t tail = size_ % kBlock; tail != 0) {
     lineEnds_[blocks - 1] &= (std::uint64_t{1} << tail) - 1;
     carriageReturns_[blocks - 1] &= (std::uint64_t{1} << tail) - 1;
@@ -302,8 +302,8 @@ bool LineReader::LineCarriesKey(const KeySet& keys, std::size_t start, std::size
 // meanwhile, which the compiler keeps in registers.
 void LineReader::PassBlocksCarryingNo(const KeySet& keys, bool crLfOnly) {
   const char* const data = buffer_.get();
-  std::uint64_t* const allEnds = lineEnds_.data();
-  const std::uint64_t* const allReturns = carriageReturns_.data();
+  std::uint64_t* const allEnds = lineEnds_.get();
+  const std::uint64_t* const allReturns = carriageReturns_.get();
   std::size_t blockStart = blockStart_;
   std::size_t position = position_;
   std::uint64_t ends = blockEnds_;

@@ -149,10 +149,11 @@ class LineReader {
   SharedFaultHook hook_;
   std::filesystem::path path_;
   FileStamp stamp_;
-  // Only what a read filled is looked at, so the buffer is not cleared first.
+  // Only what a read filled is looked at, and only the marks of its blocks, so neither the
+  // buffer nor the marks are cleared first.
   std::unique_ptr<char[]> buffer_;
-  std::vector<std::uint64_t> lineEnds_;  // of every block of the buffer, one bit a byte
-  std::vector<std::uint64_t> carriageReturns_;  // the same for the carriage returns alone
+  std::unique_ptr<std::uint64_t[]> lineEnds_;  // of every block of the buffer, one bit a byte
+  std::unique_ptr<std::uint64_t[]> carriageReturns_;  // the same for the carriage returns alone
   std::size_t lastEndBlockStart_ = 0;    // the block that holds the buffer's last line end
   std::size_t position_ = 0;
   std::size_t size_ = 0;

@@ -60,11 +60,14 @@ TEST(KeySet, ALineCutShortOfTheKeyCarriesNone) {
   EXPECT_EQ(keys.FirstCarried(std::string_view(text).substr(0, 9)), 0u);
 }
 
-TEST(KeySet, RefusesAnEmptyKeyAndAThirtyThirdKey) {
+// A line holds no line end, so such a key could never be carried; a refused key takes no place.
+TEST(KeySet, RefusesAnEmptyKeyAKeyWithALineEndAndAThirtyThirdKey) {
   std::vector<std::string> names;
   for (std::size_t n = 0; n < KeySet::kMaxKeys; ++n) names.push_back("k" + std::to_string(n) + "=");
   KeySet keys;
   EXPECT_THROW(keys.Add(""), std::logic_error);
+  for (const char* withLineEnd : {"\r", "\n", "Center=\r\n", "a\nb"})
+    EXPECT_THROW(keys.Add(withLineEnd), std::logic_error) << withLineEnd;
   for (const std::string& name : names) keys.Add(name);
   EXPECT_THROW(keys.Add("last="), std::logic_error);
   EXPECT_EQ(keys.FirstCarried("k31=1"), 31u);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t kReaderBuffer = 64 * 1024;
+constexpr std::size_t kReaderBuffer = kestrune::flightfiles::kLineFileBufferSize;
 
 }  // namespace
 

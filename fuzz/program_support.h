@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "flightfiles/line_files.h"
 #include "fuzz_support.h"
 #include "model_load.h"
 #include "shell/program.h"
@@ -89,7 +90,7 @@ struct LoadChoice {
   bool repeated;
 };
 
-inline constexpr std::size_t kReaderBuffer = 64 * 1024;
+inline constexpr std::size_t kReaderBuffer = flightfiles::kLineFileBufferSize;
 
 // A piece repeated from a little before the buffer's edge to a little past it, after one filler
 // line: the piece's own length sets where each repetition meets the edge, and the short lines

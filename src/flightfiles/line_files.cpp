@@ -263,15 +263,11 @@ bool LineReader::Fill() {
   return size_ > 0;
 }
 
-// Every block is marked whole, the buffer's slack letting the last be read; what lies past the
-// data is cleared.
+// Every block is marked whole, the buffer's slack letting the last be read: Fill cleared what
+// lies past the data, so it marks nothing.
 void LineReader::MarkBufferLineEnds() {
   const std::size_t blocks = (size_ + kBlock - 1) / kBlock;
   MarkLineEnds(buffer_.get(), blocks, lineEnds_.get(), carriageReturns_.get());
-  if (const std::size_t tail = size_ % kBlock; tail != 0) {
-    lineEnds_[blocks - 1] &= (std::uint64_t{1} << tail) - 1;
-    carriageReturns_[blocks - 1] &= (std::uint64_t{1} << tail) - 1;
-  }
   if (blocks == 0) lineEnds_[0] = carriageReturns_[0] = 0;
   std::size_t last = blocks;
   while (last > 0 && lineEnds_[last - 1] == 0) --last;
@@ -286,7 +282,7 @@ void LineReader::PassLinesCarryingNo(const KeySet& keys, bool crLfOnly) {
     if (!NextBlockWithLineEnd()) return;
     const std::size_t stop = blockStart_ + static_cast<std::size_t>(std::countr_zero(blockEnds_));
     if (crLfOnly && (buffer_[stop] != '\r' || stop + 1 >= size_ || buffer_[stop + 1] != '\n')) return;
-    if (keys.FirstCarried(std::string_view(buffer_.get() + position_, stop - position_))) return;
+    if (LineCarriesKey(keys, position_, stop)) return;
     TakeLine(stop);
   }
 }

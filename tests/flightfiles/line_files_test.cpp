@@ -25,7 +25,7 @@ using testing::CrLf;
 using testing::TempFolder;
 using Lines = std::vector<std::string>;
 
-constexpr std::size_t kBuffer = 64 * 1024;
+constexpr std::size_t kBuffer = kLineFileBufferSize;
 
 TEST(LineReader, EmptyFileIsAtEndAtOnceAndReadingFails) {
   TempFolder folder;
